@@ -1,0 +1,36 @@
+// File access for the whole game. Paths arrive in the game's own form (UTF-16, backslashes, as
+// the data and user-folder paths are built); this is the one place where they become native.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace plat {
+
+// Maps '\' to '/', converts to UTF-8. Nothing else is changed.
+std::string NativePath(const char16_t* gamePath);
+std::string NativePath(const std::u16string& gamePath);
+
+// fopen with the game's path; mode as for fopen ("rb", "wb", "ab", ...). Null on failure.
+FILE* OpenFile(const char16_t* gamePath, const char* mode);
+
+bool FileExists(const char16_t* gamePath);
+bool CreateFolder(const char16_t* gamePath);            // true also when it already exists
+bool RemoveFile(const char16_t* gamePath);
+bool RenameFile(const char16_t* from, const char16_t* to); // replaces an existing target
+
+// Writes a whole file so that a failure at any point leaves the previous file untouched:
+// the bytes go to a temporary file in the same folder, which is then renamed over the target.
+bool WriteFileAtomically(const char16_t* gamePath, const void* data, size_t size);
+
+// True when a name taken from a player or a file can be used as one file name inside a folder:
+// not empty, no separators ('/' or '\'), not "." or "..", no control characters, no ':'.
+bool IsSafeFileName(const char16_t* name);
+
+// The full path of the running program in the game's form: UTF-16 with '\' separators
+// (so the game can cut it after the last backslash).
+std::u16string ExecutablePath();
+// The per-user data base folder ($XDG_DATA_HOME or ~/.local/share), without a trailing
+// separator; empty when it cannot be had.
+std::u16string UserDataBase();
+
+} // namespace plat

@@ -1,0 +1,67 @@
+// Textures: ARGB pixels kept in memory (so a device reset loses nothing), uploaded to GL on
+// first use. Image files decode through libpng and libjpeg.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "platform/Result.h"
+
+namespace plat {
+
+class Device;
+
+enum class ImageFileFormat : uint32_t { Unknown = 0, Png = 1, Jpeg = 2 };
+enum : uint32_t { FORMAT_A8R8G8B8 = 21, FORMAT_X8R8G8B8 = 22 };
+
+// What the image loader reports about the file itself (not the padded texture).
+struct ImageInfo {
+    uint32_t width = 0, height = 0, depth = 1, mipLevels = 1;
+    uint32_t format = FORMAT_A8R8G8B8;
+    uint32_t resourceType = 3;            // "texture"
+    ImageFileFormat fileFormat = ImageFileFormat::Unknown;
+};
+
+// How a file's image is fitted into its power-of-two texture.
+enum class TextureFilter {
+    None,      // unscaled in the top-left, transparent padding
+    Default,   // stretched to the power-of-two size
+};
+
+class Texture {
+public:
+    Texture(uint32_t width, uint32_t height);   // cleared to 0x00000000
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    uint32_t Width() const { return m_width; }     // texture size (power of two for image files)
+    uint32_t Height() const { return m_height; }
+    uint32_t* Pixels() { return m_pixels.data(); }  // ARGB, row 0 on top; call MarkDirty after writing
+    const uint32_t* Pixels() const { return m_pixels.data(); }
+    void MarkDirty() { m_dirty = true; }
+
+    // Device side (used by the platform only).
+    uint32_t GLName();                              // uploads if needed; 0 without a GL context
+    bool m_dirty = true;
+private:
+    uint32_t m_width, m_height;
+    std::vector<uint32_t> m_pixels;
+    uint32_t m_glName = 0;
+};
+
+uint32_t NextPowerOfTwo(uint32_t v);
+
+// Decodes a PNG or JPEG file (path in the game's form, backslashes allowed) into ARGB pixels.
+HRESULT DecodeImageFile(const char16_t* path, std::vector<uint32_t>& argb, ImageInfo& info);
+
+// Creates a texture from an image file with power-of-two sizes (see TextureFilter). The device
+// may be null in tests. info, when not null, receives the file's own size.
+HRESULT CreateTextureFromFile(Device* device, const char16_t* path, TextureFilter filter,
+                              ImageInfo* info, std::unique_ptr<Texture>& out);
+// A blank texture of exactly the given size, transparent black.
+HRESULT CreateTexture(Device* device, uint32_t width, uint32_t height, std::unique_ptr<Texture>& out);
+
+// Writes ARGB pixels (row 0 on top) as an RGBA PNG; used by tests and the content kit.
+bool WritePNG(const char* utf8Path, const uint32_t* argb, uint32_t width, uint32_t height);
+
+} // namespace plat
