@@ -1,10 +1,24 @@
 // Runs every generator of the content kit in turn.
 #include "Kit.h"
-#include <filesystem>
+#include <cstdio>
+#include "Generators.h"
 
 namespace datakit {
 bool WriteAll(const std::string& programFolder) {
-    std::filesystem::create_directories(std::filesystem::path(programFolder) / "Data");
-    return true;
+    const fs::path root(programFolder);
+    std::error_code ec;
+    fs::create_directories(root / "Data", ec);
+    bool ok = true;
+    struct Step { const char* name; bool (*run)(const fs::path&); };
+    const Step steps[] = {
+        {"strings", WriteStrings}, {"fonts", WriteFonts}, {"sprites", WriteSprites}, {"sounds", WriteSounds},
+    };
+    for (const Step& step : steps) {
+        if (!step.run(root)) {
+            std::fprintf(stderr, "datakit: the %s generator failed\n", step.name);
+            ok = false;
+        }
+    }
+    return ok;
 }
 }

@@ -1,0 +1,13 @@
+// The content kit's generators, one per kind of content. Each writes its files under the
+// program folder and returns false (after printing why) when it could not.
+#pragma once
+#include <filesystem>
+
+namespace datakit {
+namespace fs = std::filesystem;
+
+bool WriteStrings(const fs::path& programFolder);     // Data/strings.xml
+bool WriteFonts(const fs::path& programFolder);       // Data/fonts/*.bsx + sheets
+bool WriteSprites(const fs::path& programFolder);     // sprite collections of the game
+bool WriteSounds(const fs::path& programFolder);      // Data/Sounds/sounds.xml + sounds.vpk
+}
