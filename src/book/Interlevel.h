@@ -1,0 +1,16 @@
+// The book shown between levels.
+// Placeholder: only the device hooks and the release call of the shell exist so far.
+#pragma once
+#include "platform/GfxDevice.h"
+#include "platform/Result.h"
+
+class CInterlevel {
+public:
+    HRESULT OnCreateDevice(plat::Device* device) { (void)device; return S_OK; }
+    HRESULT OnResetDevice(plat::Device* device) { (void)device; return S_OK; }
+    HRESULT OnLostDevice() { return S_OK; }
+    HRESULT OnDestroyDevice() { return S_OK; }
+    void Clear() {}
+};
+
+extern CInterlevel g_interlevel;

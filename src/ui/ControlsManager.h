@@ -1,0 +1,16 @@
+// The layer manager: open layers, controls, tooltip and hint box.
+// Placeholder: only the device hooks and the release call of the shell exist so far.
+#pragma once
+#include "platform/GfxDevice.h"
+#include "platform/Result.h"
+
+class CControlsManager {
+public:
+    HRESULT OnCreateDevice(plat::Device* device) { (void)device; return S_OK; }
+    HRESULT OnResetDevice(plat::Device* device) { (void)device; return S_OK; }
+    HRESULT OnLostDevice() { return S_OK; }
+    HRESULT OnDestroyDevice() { return S_OK; }
+    void Release() {}
+};
+
+extern CControlsManager g_controlsManager;
