@@ -49,10 +49,15 @@ Device* GetDevice();
 // Returns 0, or the failure of the check when the player declines to go on.
 HRESULT MainLoop();
 // Releases device and window (runs onLostDevice and onDestroyDevice when a device exists).
+// Safe when nothing was made and when called twice; clears the quit message, the pauses and the
+// loop hook for a next run, while GetExitCode keeps its value until the next window is made.
 void Shutdown();
 
 // The platform half of the switch: pause time and rendering, change mode (a lost + reset cycle
-// of the callbacks), resume. Returns the result; IsWindowed() tells the outcome.
+// of the callbacks), resume. Returns the result; IsWindowed() tells the outcome. A failed switch
+// is undone once; when that fails too the framework posts the quit message and fails its exit
+// code. May be called from inside onFrameMove. Full screen is the desktop's size, with the frame
+// letterboxed and the mouse reported in frame coordinates.
 HRESULT ChangeFullScreen(bool fullScreen);
 bool IsWindowed();
 
@@ -60,6 +65,10 @@ void PostQuit(int value);
 bool QuitPosted();
 int QuitValue();
 int GetExitCode();
+
+// The game's rule for pausing on focus loss (it allows it only once loading has ended). Without a
+// query, a focus loss never pauses time.
+void SetPauseAllowedQuery(bool (*pauseAllowed)());
 
 // Pause counters (clamped at 0). Pause(true, ...) increments, Pause(false, ...) decrements.
 void PauseTime(bool pause);
@@ -74,7 +83,7 @@ void GetWorkArea(int& width, int& height);
 void ShowSystemCursor(bool show);
 void RaiseWindow();
 
-// Test seams.
+// Test seams. The virtual clock also skips the loop's idle sleeps, so stepped turns never wait.
 void UseVirtualClock(bool on, double frameStep = 1.0 / 60.0);   // each turn advances time by frameStep
 void SetLoopHook(std::function<void(uint64_t turn)> hook);      // called at the start of every turn
 void InjectMouseMove(int x, int y);                             // frame coordinates 0..1023, 0..767

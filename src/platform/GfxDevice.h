@@ -101,12 +101,15 @@ struct RectI { int32_t left = 0, top = 0, right = 0, bottom = 0; };  // right an
 class VertexBuffer {
 public:
     explicit VertexBuffer(uint32_t bytes) : m_data(bytes) {}
+    VertexBuffer(const VertexBuffer&) = delete;             // one owner per GL buffer
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
     void* Lock() { m_dirty = true; return m_data.data(); }
     void Unlock() {}
     uint32_t Size() const { return static_cast<uint32_t>(m_data.size()); }
     const uint8_t* Data() const { return m_data.data(); }
     ~VertexBuffer();
     uint32_t m_glBuffer = 0;    // device-side copy, made on first draw
+    uint32_t m_glContext = 0;   // the GL context m_glBuffer belongs to
     bool m_dirty = true;
 private:
     std::vector<uint8_t> m_data;
@@ -114,12 +117,15 @@ private:
 class IndexBuffer {
 public:
     explicit IndexBuffer(uint32_t count) : m_data(count) {}
+    IndexBuffer(const IndexBuffer&) = delete;
+    IndexBuffer& operator=(const IndexBuffer&) = delete;
     uint16_t* Lock() { m_dirty = true; return m_data.data(); }
     void Unlock() {}
     uint32_t Count() const { return static_cast<uint32_t>(m_data.size()); }
     const uint16_t* Data() const { return m_data.data(); }
     ~IndexBuffer();
     uint32_t m_glBuffer = 0;
+    uint32_t m_glContext = 0;
     bool m_dirty = true;
 private:
     std::vector<uint16_t> m_data;

@@ -37,6 +37,8 @@ public:
         float u0, v0, u1, v1;
         uint32_t color;
     };
+    // Test seam: the sprites queued since the last flush, in submission order.
+    const std::vector<QueuedSprite>& Queued() const { return m_queue; }
 private:
     Device* m_device;
     Matrix m_transform;
@@ -45,8 +47,10 @@ private:
     uint32_t m_flags = 0;
     uint64_t m_flushes = 0;
     uint64_t m_spritesDrawn = 0;
-    struct Saved;
-    std::vector<uint32_t> m_saved;
+    std::vector<uint32_t> m_saved;          // device states as they were at Begin
+    Matrix m_savedTransforms[3];
+    struct Vertex { float x, y, z; uint32_t color; float u, v; };
+    std::vector<Vertex> m_vertices;         // reused by every flush
 };
 
 } // namespace plat

@@ -31,6 +31,8 @@ class SingleInstance {
 public:
     explicit SingleInstance(const std::string& name);   // e.g. "TolvarenWindowClass"
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;             // owns the lock and the socket
+    SingleInstance& operator=(const SingleInstance&) = delete;
     bool Acquire();
     // The first instance polls this each frame: true once per raise request received.
     bool PollRaiseRequest();
@@ -39,5 +41,9 @@ private:
     int m_lockFd = -1;
     int m_socketFd = -1;
 };
+
+// The raise requests of the instance that this process holds (none held: false). The framework
+// polls this every turn of its loop and raises the window.
+bool PollInstanceRaiseRequest();
 
 } // namespace plat

@@ -47,6 +47,7 @@ private:
     uint32_t m_width, m_height;
     std::vector<uint32_t> m_pixels;
     uint32_t m_glName = 0;
+    uint32_t m_glContext = 0;                       // the GL context m_glName belongs to
 };
 
 uint32_t NextPowerOfTwo(uint32_t v);
@@ -63,5 +64,7 @@ HRESULT CreateTexture(Device* device, uint32_t width, uint32_t height, std::uniq
 
 // Writes ARGB pixels (row 0 on top) as an RGBA PNG; used by tests and the content kit.
 bool WritePNG(const char* utf8Path, const uint32_t* argb, uint32_t width, uint32_t height);
+// The same as a JPEG (alpha dropped); quality 1..100.
+bool WriteJPEG(const char* utf8Path, const uint32_t* argb, uint32_t width, uint32_t height, int quality = 90);
 
 } // namespace plat

@@ -1,11 +1,322 @@
-// Program entry, start-up initialisation, device events and shut-down.
+// Program entry, start-up initialisation, device events and shut-down: the fixed order in which
+// the game comes up, forwards device events to every object owning textures, and goes down.
 #include "shell/Startup.h"
 
-int WinMain() { return 0; }
-HRESULT InitApp() { return S_OK; }
-void InitSound() {}
-void CleanupApp() {}
-HRESULT OnCreateDevice(plat::Device*) { return S_OK; }
-HRESULT OnResetDevice(plat::Device*) { return S_OK; }
-void OnLostDevice() {}
-void OnDestroyDevice() {}
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "board/Playground.h"
+#include "book/Interlevel.h"
+#include "book/MeshManager.h"
+#include "media/ParticleManager.h"
+#include "media/SoundManager.h"
+#include "media/StringsManager.h"
+#include "media/TextureManager.h"
+#include "media/TexturedFont.h"
+#include "platform/Files.h"
+#include "platform/Framework.h"
+#include "platform/System.h"
+#include "screens/Back.h"
+#include "shell/DrawingServices.h"
+#include "shell/ErrorLog.h"
+#include "shell/FrameLoop.h"
+#include "shell/GameRand.h"
+#include "shell/GameStates.h"
+#include "shell/Input.h"
+#include "shell/Paths.h"
+#include "shell/Profiles.h"
+#include "shell/Random.h"
+#include "shell/SaveData.h"
+#include "shell/Settings.h"
+#include "shell/WideFormat.h"
+#include "shell/WideText.h"
+#include "shell/WindowPolicy.h"
+#include "ui/ControlsManager.h"
+
+namespace {
+
+constexpr const char* INSTANCE_NAME = "TolvarenWindowClass";
+constexpr int REQUIRED_GL_MAJOR = 3;
+constexpr int REQUIRED_GL_MINOR = 3;
+
+// True when every level of the folder exists afterwards. The base of the per-user folder may
+// itself be missing on a fresh account (no ~/.local/share yet), so each level is made in turn.
+bool CreateFolderLevels(const std::u16string& folder) {
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i == folder.size() || folder[i] == u'\\') {
+            const std::u16string level = folder.substr(0, i);
+            if (!plat::CreateFolder(level.c_str())) return false;
+        }
+    }
+    return true;
+}
+
+// Asks whether to go on when the graphics stack is too old; true to go on.
+bool CheckGraphicsVersion() {
+    int major = 0, minor = 0;
+    char16_t letter = u' ';
+    GetDXVersion(&major, &minor, &letter);
+    if (major > REQUIRED_GL_MAJOR || (major == REQUIRED_GL_MAJOR && minor >= REQUIRED_GL_MINOR)) return true;
+
+    char16_t text[1024];
+    FormatW(text, std::size(text),
+            u"You need to update your OpenGL version to OpenGL 3.3\nYour current OpenGL version is %d.%d%c\n"
+            u"To update your OpenGL version please install a current graphics driver, see"
+            u" https://www.khronos.org/opengl/wiki/Getting_Started\n"
+            u"\n The application may not work properly if run.  Do you wish to continue anyway?",
+            major, minor, static_cast<int>(letter));
+    return plat::ShowMessageBox(u"Minimum Requirements", text, plat::MsgButtons::YesNo, plat::MsgIcon::Question) ==
+           plat::MsgAnswer::Yes;
+}
+
+bool PauseAllowed() { return g_pauseAllowed != 0; }
+
+// The text of string i, or null when the strings are missing.
+const char16_t* StringText(int i) {
+    const auto& entries = g_stringsManager.m_entries;
+    if (i < 0 || static_cast<size_t>(i) >= entries.size() || !entries[i]) return nullptr;
+    return entries[i]->text.get();
+}
+
+// Lost and destroyed are notifications: every object hears of them, whatever the others say.
+template <class Call>
+void NotifyDeviceObjects(Call call) {
+    call(g_textureManager);
+    call(g_controlsManager);
+    call(g_fontsManager);
+    call(g_particleManager);
+    call(g_back);
+    call(g_playground);
+    call(g_interlevel);
+    call(g_meshManager);
+}
+
+} // namespace
+
+HRESULT RunDeviceHooks(std::initializer_list<std::function<HRESULT()>> hooks) {
+    for (const auto& hook : hooks) {
+        const HRESULT hr = hook();
+        if (FAILED(hr)) {
+            ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"FAILED(hr) HRESULT=%x", static_cast<unsigned>(hr));
+            return hr;
+        }
+    }
+    return S_OK;
+}
+
+bool IsDeviceAcceptable(const plat::DeviceCaps& caps, bool windowed) {
+    (void)caps;
+    (void)windowed;
+    return true;
+}
+
+bool ModifyDeviceSettings(const plat::DeviceCaps& caps) {
+    (void)caps;
+    return true;
+}
+
+void GetDXVersion(int* major, int* minor, char16_t* letter) {
+    const bool ok = plat::CanStartGraphics();
+    if (major) *major = ok ? REQUIRED_GL_MAJOR : 0;
+    if (minor) *minor = ok ? REQUIRED_GL_MINOR : 0;
+    if (letter) *letter = u' ';
+}
+
+void BuildUserFolder() {
+    const std::u16string base = plat::UserDataBase();
+    bool made = !base.empty() && CreateFolderLevels(base);
+    if (made) {
+        FormatW(g_userFolder, MAX_PATH_CHARS, u"%s\\Brenvik\\", base.c_str());
+        made = plat::CreateFolder(g_userFolder);
+        if (made) {
+            WStrAppend(g_userFolder, MAX_PATH_CHARS, u"Tolvaren\\");
+            made = plat::CreateFolder(g_userFolder);
+        }
+    }
+    if (made) return;
+
+    WStrCopy(g_userFolder, MAX_PATH_CHARS, g_exeFolder);
+    WStrAppend(g_userFolder, MAX_PATH_CHARS, u"UserData\\");
+    if (!plat::CreateFolder(g_userFolder)) {
+        // There is no folder for the log either, so say it where someone may still see it.
+        std::fprintf(stderr, "No folder for the player's files could be made (tried %s); nothing will be saved.\n",
+                     plat::NativePath(g_userFolder).c_str());
+    }
+}
+
+void BuildDataPaths() {
+    FormatW(g_tempFilePath, MAX_PATH_CHARS, u"%sdata.tmp", g_userFolder);
+    FormatW(g_dataFolder, MAX_PATH_CHARS, u"%sData", g_exeFolder);
+}
+
+int WinMain() {
+    // Two reads of the tick count: the two generators must not start from the same value.
+    GameSRand(plat::GetTickCount());
+    g_random.Seed(plat::GetTickCount());
+
+    // A second start only asks the running game to come to the front.
+    plat::SingleInstance instance(INSTANCE_NAME);
+    if (!instance.Acquire()) return 0;
+
+    GetExeFolder(g_exeFolder, MAX_PATH_CHARS);
+    BuildUserFolder();
+    BuildDataPaths();
+
+    if (!CheckGraphicsVersion()) return -1;
+
+    plat::Callbacks callbacks;
+    callbacks.onCreateDevice = OnCreateDevice;
+    callbacks.onResetDevice = OnResetDevice;
+    callbacks.onLostDevice = OnLostDevice;
+    callbacks.onDestroyDevice = OnDestroyDevice;
+    callbacks.onFrameMove = OnFrameMove;
+    callbacks.onFrameRender = OnFrameRender;
+    callbacks.onKeyboard = KeyboardProc;
+    callbacks.onMouse = MouseProc;
+    callbacks.onMsg = MsgProc;
+    callbacks.onToggleFullScreen = [] { DXUTToggleFullScreen(); };
+    plat::SetCallbacks(callbacks);
+    plat::SetPauseAllowedQuery(PauseAllowed);
+
+    const HRESULT init = InitApp();
+    if (FAILED(init))
+        ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"CRITICAL - FAILED(hr) HR=%x", static_cast<unsigned>(init));
+
+    char16_t title[MAX_PATH_CHARS] = {};
+    if (const char16_t* text = StringText(0)) FormatW(title, MAX_PATH_CHARS, u"%s", text);
+    if (FAILED(plat::CreateGameWindow(title))) LogMessageA("The game window could not be created.\n");
+    // The device fires OnCreateDevice and OnResetDevice.
+    if (FAILED(plat::CreateDevice(true, plat::kFrameWidth, plat::kFrameHeight)))
+        LogMessageA("The drawing device could not be created.\n");
+    plat::ShowSystemCursor(true);
+
+    LoadUsers();
+    LoadGame();
+    LoadSettings();
+
+    // A desktop no larger than the frame cannot show the window whole, so the game draws its own
+    // cursor there. No recorded work area (no windowed device) says nothing about the desktop.
+    if (g_workAreaWidth > 0 && g_workAreaWidth <= plat::kFrameWidth && g_workAreaHeight <= plat::kFrameHeight &&
+        !g_fullScreen) {
+        g_customCursorSetting = 1;
+        LogMessageA("Minimum Desktop Resolution found (1024x768) ! Forcing custom mouse cursor !\n");
+    }
+    // Without a device there is nothing to switch, and a failed switch would overwrite the
+    // stored choice with "windowed".
+    if (g_fullScreen && plat::GetDevice()) DXUTToggleFullScreen();
+
+    InitSound();
+    SetGameState(GAME_STATE_SPLASHES, 0, 0);
+    plat::MainLoop();
+
+    CleanupApp();
+    plat::Shutdown();
+    return plat::GetExitCode();
+}
+
+HRESULT InitApp() {
+    ClearErrorLog();
+
+    g_pauseAllowed = 0;
+    g_transitionActive = 0;
+    g_leftButton = BUTTON_UP;
+    g_rightButton = BUTTON_UP;
+    ReleaseCaptureTexture();
+
+    InitDrawingObjects();
+    g_gameState = GAME_STATE_NONE;
+
+    char16_t path[MAX_PATH_CHARS];
+    FormatW(path, MAX_PATH_CHARS, u"%s\\strings.xml", g_dataFolder);
+    if (FAILED(g_stringsManager.LoadStringsXML(path)))
+        ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"Critical Error! Failed loading strings XML.");
+    else
+        g_stringsManager.SetString(75, u"v%s", GAME_VERSION);
+    return S_OK;
+}
+
+void InitSound() {
+    if (FAILED(g_pSoundManager.Init(2, 44100, 16)))
+        ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Failed INITSOUND->g_pSoundManager->Init()\nSOUNDS WILL BE DISABLED!\n");
+}
+
+void CleanupApp() {
+    ClearUsers();
+    g_users.shrink_to_fit();
+
+    g_back.Release();
+    g_controlsManager.Release();
+    g_interlevel.Clear();
+    g_particleManager.Release();
+    g_playground.UnloadLevel();
+    g_fontsManager.RemoveAll();
+    g_pSoundManager.Release();
+    g_meshManager.RemoveAll();
+    g_textureManager.RemoveAll();
+}
+
+HRESULT OnCreateDevice(plat::Device* device) {
+    SetAmbientAndLight(device);
+    for (CMeshInstance& instance : g_meshInstances) instance.SetDevice(device);
+
+    const HRESULT hr = RunDeviceHooks({
+        [&] { return g_textureManager.OnCreateDevice(device); },
+        [&] { return g_controlsManager.OnCreateDevice(device); },
+        [&] { return g_fontsManager.OnCreateDevice(device); },
+        [&] { return g_particleManager.OnCreateDevice(device); },
+        [&] { return g_back.OnCreateDevice(device); },
+        [&] { return g_playground.OnCreateDevice(device); },
+        [&] { return g_interlevel.OnCreateDevice(device); },
+        [&] { return g_meshManager.OnCreateDevice(device); },
+    });
+    if (FAILED(hr)) return hr;
+
+    RecordRenderCaps(device);
+    Set2DRenderStates(device);
+    return S_OK;
+}
+
+HRESULT OnResetDevice(plat::Device* device) {
+    SetAmbientAndLight(device);
+
+    const HRESULT sprite = CreateSpriteBatch(device);
+    if (FAILED(sprite)) {
+        ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"FAILED(hr) HRESULT=%x", static_cast<unsigned>(sprite));
+        return sprite;
+    }
+    BuildOrthoMatrix();
+
+    const HRESULT hr = RunDeviceHooks({
+        [&] { return g_textureManager.OnResetDevice(device); },
+        [&] { return g_controlsManager.OnResetDevice(device); },
+        [&] { return g_fontsManager.OnResetDevice(device); },
+        [&] { return g_particleManager.OnResetDevice(device); },
+        [&] { return g_back.OnResetDevice(device); },
+        [&] { return g_playground.OnResetDevice(device); },
+        [&] { return g_interlevel.OnResetDevice(device); },
+        [&] { return g_meshManager.OnResetDevice(device); },
+    });
+    if (FAILED(hr)) return hr;
+
+    g_fullScreen = plat::IsWindowed() ? 0 : 1;
+    RecordWorkArea();
+
+    Set2DRenderStates(device);
+    // Without the capture texture the transitions fall back to plain fades; that is no failure.
+    CreateCaptureTexture(device);
+    return S_OK;
+}
+
+void OnLostDevice() {
+    NotifyDeviceObjects([](auto& object) { object.OnLostDevice(); });
+    ReleaseSpriteBatch();
+    ReleaseCaptureTexture();
+}
+
+void OnDestroyDevice() {
+    NotifyDeviceObjects([](auto& object) { object.OnDestroyDevice(); });
+    // A device destroyed without a loss first must not leave these pointing at it.
+    ReleaseSpriteBatch();
+    ReleaseCaptureTexture();
+}

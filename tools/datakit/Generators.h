@@ -10,4 +10,7 @@ bool WriteStrings(const fs::path& programFolder);     // Data/strings.xml
 bool WriteFonts(const fs::path& programFolder);       // Data/fonts/*.bsx + sheets
 bool WriteSprites(const fs::path& programFolder);     // sprite collections of the game
 bool WriteSounds(const fs::path& programFolder);      // Data/Sounds/sounds.xml + sounds.vpk
+bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvik.jpg, Data/loading.png
+bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
+bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
 }

@@ -12,6 +12,9 @@ bool WriteAll(const std::string& programFolder) {
     struct Step { const char* name; bool (*run)(const fs::path&); };
     const Step steps[] = {
         {"strings", WriteStrings}, {"fonts", WriteFonts}, {"sprites", WriteSprites}, {"sounds", WriteSounds},
+        {"splashes", WriteSplashes},
+        {"particles", WriteParticles},
+        {"book textures", WriteBookTextures},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {

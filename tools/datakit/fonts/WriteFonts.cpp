@@ -1,6 +1,48 @@
-// Generator stub until this kind of content is written.
+// The game's four bitmap fonts: small UI text, medium headings, the orange display face and
+// the storybook face, written as Data/fonts/<name>.bsx with their glyph sheets.
 #include "Generators.h"
 
+#include <cstdio>
+#include <string>
+
+#include "fonts/FontSheet.h"
+#include "fonts/GameFonts.h"
+#include "strings/Alphabet.h"
+
 namespace datakit {
-bool WriteFonts(const fs::path&) { return true; }
+
+const std::array<FontStyle, 4>& GameFontStyles() {
+    // White faces take the colour that callers pass (hint boxes, scores, book pages in brown);
+    // the orange face carries its own colours and is drawn mostly in white.
+    static const std::array<FontStyle, 4> styles = {{
+        {"FONTID_SMALL", "fontsmall", "DejaVuSansCondensed-Bold.ttf", 14,
+         0xFFFFFFFF, 0xFFF1F4F8, 0, 0, 1, 1, 1, 0xB0101828, 3, 0},
+        {"FONTID_MED", "fontmed", "DejaVuSans-Bold.ttf", 19,
+         0xFFFFFFFF, 0xFFE4ECF4, 1, 0xE0182030, 1, 2, 1, 0x90000000, 4, -1},
+        {"FONTID_ORANGE", "fontorange", "DejaVuSans-Bold.ttf", 26,
+         0xFFFFE27A, 0xFFF0700E, 2, 0xFF4A1A04, 2, 2, 2, 0xA0000000, 4, -1},
+        {"FONTID_COMIC", "fontcomic", "DejaVuSansCondensed-BoldOblique.ttf", 18,
+         0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0, 5, 0},
+    }};
+    return styles;
 }
+
+bool WriteGameFonts(const fs::path& fontsFolder, const std::u16string& alphabet) {
+    bool ok = true;
+    for (const FontStyle& style : GameFontStyles()) {
+        BuiltFont font;
+        std::string error;
+        if (!BuildFont(style, alphabet, DATAKIT_FONT_DIR, font, error) ||
+            !WriteFontFiles(style, font, fontsFolder, error)) {
+            std::fprintf(stderr, "datakit: font %s: %s\n", style.id, error.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool WriteFonts(const fs::path& programFolder) {
+    return WriteGameFonts(programFolder / "Data" / "fonts", KitAlphabet());
+}
+
+} // namespace datakit

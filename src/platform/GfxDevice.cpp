@@ -1,0 +1,722 @@
+// The drawing device over OpenGL 3.3 core: the fixed-function states kept as the game sets them,
+// turned into GL state and shader uniforms at each draw; frames go to an offscreen target that
+// Present scales into the window and that captures and read-backs copy from.
+#include "platform/GfxDevice.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include "platform/GlContext.h"
+#include "platform/GlShaders.h"
+#include "platform/Texture.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kStages = 2;
+constexpr size_t kRsCount = static_cast<size_t>(RS::Count);
+constexpr size_t kTssCount = static_cast<size_t>(TSS::Count);
+constexpr size_t kSsCount = static_cast<size_t>(SS::Count);
+
+constexpr size_t Index(RS s) { return static_cast<size_t>(s); }
+constexpr size_t Index(TSS s) { return static_cast<size_t>(s); }
+constexpr size_t Index(SS s) { return static_cast<size_t>(s); }
+
+// Where each part of a vertex sits for one FVF: position, then normal, diffuse and the texture
+// coordinate sets, in that order.
+struct VertexLayout {
+    bool preTransformed = false;
+    bool normal = false;
+    bool diffuse = false;
+    uint32_t texSets = 0;
+    uint32_t size = 0;
+    uint32_t normalOffset = 0, diffuseOffset = 0, tex0Offset = 0, tex1Offset = 0;
+};
+
+constexpr uint32_t kTexCountMask = 0xF00;
+constexpr uint32_t kKnownFvfBits = FVF_XYZ | FVF_XYZRHW | FVF_NORMAL | FVF_DIFFUSE | kTexCountMask;
+
+bool ParseFvf(uint32_t fvf, VertexLayout& out) {
+    out = VertexLayout{};
+    if ((fvf & ~kKnownFvfBits) != 0) return false;
+    const uint32_t position = fvf & 0x00E;
+    if (position == FVF_XYZ) out.size = 12;
+    else if (position == FVF_XYZRHW) { out.size = 16; out.preTransformed = true; }
+    else return false;
+    if (fvf & FVF_NORMAL) { out.normal = true; out.normalOffset = out.size; out.size += 12; }
+    if (fvf & FVF_DIFFUSE) { out.diffuse = true; out.diffuseOffset = out.size; out.size += 4; }
+    out.texSets = (fvf & kTexCountMask) >> 8;
+    if (out.texSets > 8) return false;
+    out.tex0Offset = out.size;
+    out.tex1Offset = out.size + 8;
+    out.size += 8 * out.texSets;
+    return true;
+}
+
+uint32_t VertexCount(PrimitiveType type, uint32_t primitives) {
+    return type == PrimitiveType::TriangleStrip ? primitives + 2 : primitives * 3;
+}
+
+bool KnownPrimitive(PrimitiveType type) {
+    return type == PrimitiveType::TriangleList || type == PrimitiveType::TriangleStrip;
+}
+
+GLenum GlBlend(uint32_t factor) {
+    switch (factor) {
+    case BLEND_ZERO: return GL_ZERO;
+    case BLEND_ONE: return GL_ONE;
+    case BLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case BLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case BLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA: return GL_DST_ALPHA;
+    case BLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case BLEND_DESTCOLOR: return GL_DST_COLOR;
+    case BLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLint GlFilter(uint32_t filter) { return filter >= FILTER_LINEAR ? GL_LINEAR : GL_NEAREST; }
+
+GLint GlAddress(uint32_t mode) {
+    switch (mode) {
+    case ADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    case ADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+    }
+}
+
+void SetColor(GLint location, const ColorF& c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+void SetArgb(GLint location, uint32_t argb) {
+    glUniform4f(location, static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+}
+
+bool RectInside(const RectI& r, int width, int height) {
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
+}
+
+} // namespace
+
+struct Device::Impl {
+    // What the game has set.
+    std::array<uint32_t, kRsCount> rs{};
+    std::array<std::array<uint32_t, kTssCount>, kStages> tss{};
+    std::array<std::array<uint32_t, kSsCount>, kStages> ss{};
+    std::array<Texture*, kStages> textures{};
+    std::array<Matrix, 3> transforms;
+    Material material;
+    Light light;
+    bool lightEnabled = false;
+    uint32_t fvf = 0;
+    VertexBuffer* stream = nullptr;
+    uint32_t streamOffset = 0, streamStride = 0;
+    IndexBuffer* indices = nullptr;
+    bool inScene = false;
+
+    // GL side.
+    bool gl = false;
+    uint32_t context = 0;
+    GLint maxTextureSize = 0;
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    GLuint scratchFbo = 0, scratchColor = 0;
+    int scratchWidth = 0, scratchHeight = 0;
+    GLuint vao = 0, streamVbo = 0, streamIbo = 0;
+    std::array<GLuint, kStages> samplers{};
+    detail::FixedFunctionProgram program;
+    bool statesDirty = true;
+    bool samplersDirty = true;
+
+    Impl() { SetDefaults(); }
+
+    // The classic device's power-on values: the game sets only what it needs, so anything it
+    // leaves alone must start where it would there.
+    void SetDefaults() {
+        rs[Index(RS::Ambient)] = 0;
+        rs[Index(RS::Lighting)] = 1;
+        rs[Index(RS::CullMode)] = CULL_CCW;
+        rs[Index(RS::ZEnable)] = 1;
+        rs[Index(RS::ZWriteEnable)] = 1;
+        rs[Index(RS::AlphaBlendEnable)] = 0;
+        rs[Index(RS::SrcBlend)] = BLEND_ONE;
+        rs[Index(RS::DestBlend)] = BLEND_ZERO;
+        rs[Index(RS::AlphaTestEnable)] = 0;
+        rs[Index(RS::AlphaRef)] = 0;
+        rs[Index(RS::AlphaFunc)] = CMP_ALWAYS;
+        rs[Index(RS::ShadeMode)] = SHADE_GOURAUD;
+        rs[Index(RS::NormalizeNormals)] = 0;
+        for (int s = 0; s < kStages; ++s) {
+            auto& t = tss[static_cast<size_t>(s)];
+            t[Index(TSS::ColorOp)] = s == 0 ? TOP_MODULATE : TOP_DISABLE;
+            t[Index(TSS::ColorArg1)] = TA_TEXTURE;
+            t[Index(TSS::ColorArg2)] = TA_CURRENT;
+            t[Index(TSS::AlphaOp)] = s == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
+            t[Index(TSS::AlphaArg1)] = TA_TEXTURE;
+            t[Index(TSS::AlphaArg2)] = TA_CURRENT;
+            auto& p = ss[static_cast<size_t>(s)];
+            p[Index(SS::MinFilter)] = FILTER_POINT;
+            p[Index(SS::MagFilter)] = FILTER_POINT;
+            p[Index(SS::AddressU)] = ADDRESS_WRAP;
+            p[Index(SS::AddressV)] = ADDRESS_WRAP;
+        }
+        for (auto& m : transforms) MatrixIdentity(&m);
+    }
+
+    bool CreateGL(std::string& error);
+    void DestroyGL();
+    void BindFrame() const;
+    void ApplyStates();
+    void ApplySamplers();
+    void BindTextures();
+    void BindLayout(const VertexLayout& layout, uintptr_t base, uint32_t stride);
+    bool EnsureScratch(int width, int height);
+};
+
+bool Device::Impl::CreateGL(std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        return false;
+    }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+
+    glGenTextures(1, &frameColor);
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kFrameWidth, kFrameHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kFrameWidth, kFrameHeight);
+    glGenFramebuffers(1, &frameFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the offscreen frame cannot be made";
+        return false;
+    }
+
+    if (!program.Build(error)) return false;
+    glUniform2f(program.frameSize, static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight));
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &streamVbo);
+    glGenBuffers(1, &streamIbo);
+    glGenSamplers(kStages, samplers.data());
+    for (int s = 0; s < kStages; ++s) glBindSampler(static_cast<GLuint>(s), samplers[static_cast<size_t>(s)]);
+
+    // D3D's flat shading takes a triangle's first vertex.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glDisable(GL_SCISSOR_TEST);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glViewport(0, 0, kFrameWidth, kFrameHeight);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    statesDirty = samplersDirty = true;
+    if (glGetError() != GL_NO_ERROR) {
+        error = "OpenGL reported an error while setting up";
+        return false;
+    }
+    return true;
+}
+
+void Device::Impl::DestroyGL() {
+    program.Destroy();
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (streamVbo) glDeleteBuffers(1, &streamVbo);
+    if (streamIbo) glDeleteBuffers(1, &streamIbo);
+    if (samplers[0]) glDeleteSamplers(kStages, samplers.data());
+    if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
+    if (frameColor) glDeleteTextures(1, &frameColor);
+    if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
+    if (scratchFbo) glDeleteFramebuffers(1, &scratchFbo);
+    if (scratchColor) glDeleteRenderbuffers(1, &scratchColor);
+    vao = streamVbo = streamIbo = frameFbo = frameColor = frameDepth = scratchFbo = scratchColor = 0;
+    samplers = {};
+    scratchWidth = scratchHeight = 0;
+}
+
+void Device::Impl::BindFrame() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, kFrameWidth, kFrameHeight);
+}
+
+void Device::Impl::ApplyStates() {
+    if (!statesDirty) return;
+    statesDirty = false;
+    const auto& p = program;
+
+    if (rs[Index(RS::AlphaBlendEnable)]) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    glBlendFunc(GlBlend(rs[Index(RS::SrcBlend)]), GlBlend(rs[Index(RS::DestBlend)]));
+
+    // Winding is judged on screen, y down, in both worlds; the frame keeps the picture upright,
+    // so "counter-clockwise on screen" is GL's counter-clockwise too.
+    const uint32_t cull = rs[Index(RS::CullMode)];
+    if (cull == CULL_CW || cull == CULL_CCW) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(cull == CULL_CCW ? GL_CW : GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (rs[Index(RS::ZEnable)]) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    glDepthMask(rs[Index(RS::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
+
+    // Row-vector matrices: clip = p * World * View * Projection, then D3D's 0..1 depth to GL's -1..1.
+    Matrix wvp, depth;
+    MatrixMultiply(&wvp, &transforms[0], &transforms[1]);
+    MatrixMultiply(&wvp, &wvp, &transforms[2]);
+    MatrixIdentity(&depth);
+    depth.m[2][2] = 2.0f;
+    depth.m[3][2] = -1.0f;
+    MatrixMultiply(&wvp, &wvp, &depth);
+    glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &wvp.m[0][0]);
+
+    // Normals follow the inverse transpose of the world matrix; the light is given in world space.
+    Matrix inverse, normal;
+    if (!MatrixInverse(&inverse, nullptr, &transforms[0])) MatrixIdentity(&inverse);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) normal.m[r][c] = inverse.m[c][r];
+    glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, &normal.m[0][0]);
+
+    glUniform1i(p.lighting, rs[Index(RS::Lighting)] ? 1 : 0);
+    glUniform1i(p.lightOn, lightEnabled && light.type == LIGHT_DIRECTIONAL ? 1 : 0);
+    Vec3 dir = light.direction;
+    Vec3Normalize(&dir, &dir);
+    glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+    SetColor(p.lightDiffuse, light.diffuse);
+    SetColor(p.lightAmbient, light.ambient);
+    SetArgb(p.ambient, rs[Index(RS::Ambient)]);
+    SetColor(p.matDiffuse, material.diffuse);
+    SetColor(p.matAmbient, material.ambient);
+    SetColor(p.matEmissive, material.emissive);
+    glUniform1i(p.normalize, rs[Index(RS::NormalizeNormals)] ? 1 : 0);
+    glUniform1i(p.flat, rs[Index(RS::ShadeMode)] == SHADE_FLAT ? 1 : 0);
+
+    GLint ops[4][kStages], args[4][kStages];
+    for (size_t s = 0; s < kStages; ++s) {
+        ops[0][s] = static_cast<GLint>(tss[s][Index(TSS::ColorOp)]);
+        ops[1][s] = static_cast<GLint>(tss[s][Index(TSS::AlphaOp)]);
+        args[0][s] = static_cast<GLint>(tss[s][Index(TSS::ColorArg1)]);
+        args[1][s] = static_cast<GLint>(tss[s][Index(TSS::ColorArg2)]);
+        args[2][s] = static_cast<GLint>(tss[s][Index(TSS::AlphaArg1)]);
+        args[3][s] = static_cast<GLint>(tss[s][Index(TSS::AlphaArg2)]);
+    }
+    glUniform1iv(p.colorOp, kStages, ops[0]);
+    glUniform1iv(p.alphaOp, kStages, ops[1]);
+    glUniform1iv(p.colorArg1, kStages, args[0]);
+    glUniform1iv(p.colorArg2, kStages, args[1]);
+    glUniform1iv(p.alphaArg1, kStages, args[2]);
+    glUniform1iv(p.alphaArg2, kStages, args[3]);
+
+    glUniform1i(p.alphaTest, rs[Index(RS::AlphaTestEnable)] ? 1 : 0);
+    glUniform1i(p.alphaFunc, static_cast<GLint>(rs[Index(RS::AlphaFunc)]));
+    glUniform1i(p.alphaRef, static_cast<GLint>(rs[Index(RS::AlphaRef)] & 0xFF));
+}
+
+void Device::Impl::ApplySamplers() {
+    if (!samplersDirty) return;
+    samplersDirty = false;
+    for (size_t s = 0; s < kStages; ++s) {
+        glSamplerParameteri(samplers[s], GL_TEXTURE_MIN_FILTER, GlFilter(ss[s][Index(SS::MinFilter)]));
+        glSamplerParameteri(samplers[s], GL_TEXTURE_MAG_FILTER, GlFilter(ss[s][Index(SS::MagFilter)]));
+        glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_S, GlAddress(ss[s][Index(SS::AddressU)]));
+        glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_T, GlAddress(ss[s][Index(SS::AddressV)]));
+    }
+}
+
+void Device::Impl::BindTextures() {
+    GLint has[kStages] = {};
+    for (size_t s = 0; s < kStages; ++s) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
+        const GLuint name = textures[s] ? textures[s]->GLName() : 0;
+        glBindTexture(GL_TEXTURE_2D, name);
+        has[s] = name != 0;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1iv(program.hasTexture, kStages, has);
+}
+
+void Device::Impl::BindLayout(const VertexLayout& layout, uintptr_t base, uint32_t stride) {
+    using P = detail::FixedFunctionProgram;
+    const auto at = [base](uint32_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    const auto s = static_cast<GLsizei>(stride);
+    glEnableVertexAttribArray(P::kPosition);
+    glVertexAttribPointer(P::kPosition, layout.preTransformed ? 4 : 3, GL_FLOAT, GL_FALSE, s, at(0));
+    if (layout.normal) {
+        glEnableVertexAttribArray(P::kNormal);
+        glVertexAttribPointer(P::kNormal, 3, GL_FLOAT, GL_FALSE, s, at(layout.normalOffset));
+    } else {
+        glDisableVertexAttribArray(P::kNormal);
+        glVertexAttrib3f(P::kNormal, 0, 0, 0);
+    }
+    if (layout.diffuse) {
+        // ARGB words are B, G, R, A bytes in memory: GL's BGRA order reads them as RGBA.
+        glEnableVertexAttribArray(P::kDiffuse);
+        glVertexAttribPointer(P::kDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, at(layout.diffuseOffset));
+    } else {
+        glDisableVertexAttribArray(P::kDiffuse);
+        glVertexAttrib4f(P::kDiffuse, 1, 1, 1, 1);
+    }
+    if (layout.texSets >= 1) {
+        glEnableVertexAttribArray(P::kTex0);
+        glVertexAttribPointer(P::kTex0, 2, GL_FLOAT, GL_FALSE, s, at(layout.tex0Offset));
+        // A second stage without its own coordinates reads the first set.
+        glEnableVertexAttribArray(P::kTex1);
+        glVertexAttribPointer(P::kTex1, 2, GL_FLOAT, GL_FALSE, s,
+                              at(layout.texSets >= 2 ? layout.tex1Offset : layout.tex0Offset));
+    } else {
+        glDisableVertexAttribArray(P::kTex0);
+        glDisableVertexAttribArray(P::kTex1);
+        glVertexAttrib2f(P::kTex0, 0, 0);
+        glVertexAttrib2f(P::kTex1, 0, 0);
+    }
+    glUniform1i(program.preTransformed, layout.preTransformed ? 1 : 0);
+    glUniform1i(program.vertexColor, layout.diffuse ? 1 : 0);
+}
+
+bool Device::Impl::EnsureScratch(int width, int height) {
+    if (scratchFbo && scratchWidth == width && scratchHeight == height) return true;
+    if (!scratchFbo) glGenFramebuffers(1, &scratchFbo);
+    if (!scratchColor) glGenRenderbuffers(1, &scratchColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, scratchColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratchColor);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    scratchWidth = ok ? width : 0;
+    scratchHeight = ok ? height : 0;
+    return ok;
+}
+
+// ---- Buffers -------------------------------------------------------------------------------
+
+VertexBuffer::~VertexBuffer() {
+    if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
+}
+
+IndexBuffer::~IndexBuffer() {
+    if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
+}
+
+namespace {
+
+// Makes (or refreshes) the GL copy of a vertex or index buffer, bound to target.
+template <typename Buffer>
+void UploadBuffer(Buffer& buffer, GLenum target, const void* data, size_t bytes) {
+    const uint32_t context = detail::CurrentGlContext();
+    if (buffer.m_glContext != context) {
+        buffer.m_glBuffer = 0;
+        buffer.m_glContext = context;
+    }
+    if (buffer.m_glBuffer == 0) {
+        glGenBuffers(1, &buffer.m_glBuffer);
+        buffer.m_dirty = true;
+    }
+    glBindBuffer(target, buffer.m_glBuffer);
+    if (buffer.m_dirty) {
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+        buffer.m_dirty = false;
+    }
+}
+
+} // namespace
+
+// ---- Device --------------------------------------------------------------------------------
+
+Device::Device() : m_impl(std::make_unique<Impl>()) {}
+
+Device::~Device() {
+    // The owner shuts GL down while its context is still current; if it did not, the context
+    // may already be gone and no GL call is safe here.
+    if (m_impl->gl && m_impl->context == detail::CurrentGlContext()) detail::EndGlContext();
+}
+
+bool Device::InitGL() {
+    if (m_impl->gl) return true;
+    std::string error;
+    detail::BeginGlContext();
+    if (!m_impl->CreateGL(error)) {
+        std::fprintf(stderr, "Drawing device: %s\n", error.c_str());
+        m_impl->DestroyGL();
+        detail::EndGlContext();
+        return false;
+    }
+    m_impl->gl = true;
+    m_impl->context = detail::CurrentGlContext();
+    return true;
+}
+
+void Device::ShutdownGL() {
+    if (!m_impl->gl) return;
+    m_impl->DestroyGL();
+    m_impl->gl = false;
+    m_impl->context = 0;
+    detail::EndGlContext();
+}
+
+bool Device::HasGL() const { return m_impl->gl; }
+
+HRESULT Device::Clear(uint32_t argb, float z) {
+    if (!m_impl->gl) return S_OK;
+    m_impl->BindFrame();
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    // A clear reaches the whole depth buffer whatever the write state says.
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_impl->statesDirty = true;
+    return S_OK;
+}
+
+HRESULT Device::BeginScene() {
+    if (m_impl->inScene) return E_FAIL;
+    m_impl->inScene = true;
+    if (m_impl->gl) m_impl->BindFrame();
+    return S_OK;
+}
+
+HRESULT Device::EndScene() {
+    if (!m_impl->inScene) return E_FAIL;
+    m_impl->inScene = false;
+    return S_OK;
+}
+
+void Device::Present(int drawableWidth, int drawableHeight) {
+    if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return;
+    // Keep the frame's aspect: scale to the tighter side and centre, black around it.
+    const double scale = std::min(static_cast<double>(drawableWidth) / kFrameWidth,
+                                  static_cast<double>(drawableHeight) / kFrameHeight);
+    const int w = std::max(1, static_cast<int>(std::lround(kFrameWidth * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(kFrameHeight * scale)));
+    const int x = (drawableWidth - w) / 2;
+    const int y = (drawableHeight - h) / 2;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
+    const bool exact = w == kFrameWidth && h == kFrameHeight;
+    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      exact ? GL_NEAREST : GL_LINEAR);
+    m_impl->BindFrame();
+}
+
+void Device::SetRenderState(RS state, uint32_t value) {
+    if (state >= RS::Count) return;
+    m_impl->rs[Index(state)] = value;
+    m_impl->statesDirty = true;
+}
+
+uint32_t Device::GetRenderState(RS state) const {
+    return state < RS::Count ? m_impl->rs[Index(state)] : 0;
+}
+
+void Device::SetTextureStageState(int stage, TSS state, uint32_t value) {
+    if (stage < 0 || stage >= kStages || state >= TSS::Count) return;
+    m_impl->tss[static_cast<size_t>(stage)][Index(state)] = value;
+    m_impl->statesDirty = true;
+}
+
+uint32_t Device::GetTextureStageState(int stage, TSS state) const {
+    if (stage < 0 || stage >= kStages || state >= TSS::Count) return 0;
+    return m_impl->tss[static_cast<size_t>(stage)][Index(state)];
+}
+
+void Device::SetSamplerState(int sampler, SS state, uint32_t value) {
+    if (sampler < 0 || sampler >= kStages || state >= SS::Count) return;
+    m_impl->ss[static_cast<size_t>(sampler)][Index(state)] = value;
+    m_impl->samplersDirty = true;
+}
+
+uint32_t Device::GetSamplerState(int sampler, SS state) const {
+    if (sampler < 0 || sampler >= kStages || state >= SS::Count) return 0;
+    return m_impl->ss[static_cast<size_t>(sampler)][Index(state)];
+}
+
+void Device::SetTexture(int stage, Texture* texture) {
+    if (stage < 0 || stage >= kStages) return;
+    m_impl->textures[static_cast<size_t>(stage)] = texture;
+}
+
+Texture* Device::GetTexture(int stage) const {
+    return stage >= 0 && stage < kStages ? m_impl->textures[static_cast<size_t>(stage)] : nullptr;
+}
+
+void Device::SetTransform(TransformType type, const Matrix& m) {
+    const auto i = static_cast<size_t>(type);
+    if (i >= m_impl->transforms.size()) return;
+    m_impl->transforms[i] = m;
+    m_impl->statesDirty = true;
+}
+
+const Matrix& Device::GetTransform(TransformType type) const {
+    const auto i = static_cast<size_t>(type);
+    return m_impl->transforms[i < m_impl->transforms.size() ? i : 0];
+}
+
+void Device::SetMaterial(const Material& material) {
+    m_impl->material = material;
+    m_impl->statesDirty = true;
+}
+
+void Device::SetLight(int index, const Light& light) {
+    if (index != 0) return;
+    m_impl->light = light;
+    m_impl->statesDirty = true;
+}
+
+void Device::LightEnable(int index, bool enable) {
+    if (index != 0) return;
+    m_impl->lightEnabled = enable;
+    m_impl->statesDirty = true;
+}
+
+void Device::SetFVF(uint32_t fvf) { m_impl->fvf = fvf; }
+uint32_t Device::GetFVF() const { return m_impl->fvf; }
+
+HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
+    VertexLayout layout;
+    if (!KnownPrimitive(type) || !ParseFvf(m_impl->fvf, layout) || stride < layout.size) return E_INVALIDARG;
+    if (primitiveCount == 0) return S_OK;
+    if (!vertices) return E_INVALIDARG;
+    const uint32_t count = VertexCount(type, primitiveCount);
+    ++m_drawCalls;
+    m_primitives += primitiveCount;
+    if (!m_impl->gl) return S_OK;
+
+    Impl& d = *m_impl;
+    d.BindFrame();
+    glUseProgram(d.program.program);
+    glBindVertexArray(d.vao);
+    d.ApplyStates();
+    d.ApplySamplers();
+    d.BindTextures();
+    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    // The last vertex needs only its own bytes, not a whole stride after it.
+    const size_t bytes = size_t(count - 1) * stride + layout.size;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
+    d.BindLayout(layout, 0, stride);
+    glDrawArrays(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
+                 static_cast<GLsizei>(count));
+    return S_OK;
+}
+
+void Device::SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint32_t stride) {
+    if (stream != 0) return;
+    m_impl->stream = vb;
+    m_impl->streamOffset = offset;
+    m_impl->streamStride = stride;
+}
+
+void Device::SetIndices(IndexBuffer* ib) { m_impl->indices = ib; }
+
+HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_t, uint32_t,
+                                     uint32_t startIndex, uint32_t primitiveCount) {
+    Impl& d = *m_impl;
+    VertexLayout layout;
+    if (!KnownPrimitive(type) || !ParseFvf(d.fvf, layout) || !d.stream || !d.indices) return E_INVALIDARG;
+    const uint32_t stride = d.streamStride;
+    if (stride < layout.size || d.streamOffset > d.stream->Size()) return E_INVALIDARG;
+    if (primitiveCount == 0) return S_OK;
+    const uint64_t count = VertexCount(type, primitiveCount);
+    if (uint64_t(startIndex) + count > d.indices->Count()) return E_INVALIDARG;
+    // Every index the draw uses must name a whole vertex of the buffer: GL would read past it.
+    const uint32_t available = d.stream->Size() - d.streamOffset;
+    const int64_t vertexCount = available < layout.size ? 0 : int64_t(available - layout.size) / stride + 1;
+    const uint16_t* first = d.indices->Data() + startIndex;
+    const auto [lo, hi] = std::minmax_element(first, first + count);
+    if (int64_t(*lo) + baseVertex < 0 || int64_t(*hi) + baseVertex >= vertexCount) return E_INVALIDARG;
+
+    ++m_drawCalls;
+    m_primitives += primitiveCount;
+    if (!d.gl) return S_OK;
+
+    d.BindFrame();
+    glUseProgram(d.program.program);
+    glBindVertexArray(d.vao);
+    d.ApplyStates();
+    d.ApplySamplers();
+    d.BindTextures();
+    UploadBuffer(*d.stream, GL_ARRAY_BUFFER, d.stream->Data(), d.stream->Size());
+    UploadBuffer(*d.indices, GL_ELEMENT_ARRAY_BUFFER, d.indices->Data(), size_t(d.indices->Count()) * 2);
+    d.BindLayout(layout, d.streamOffset, stride);
+    glDrawElementsBaseVertex(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
+                             static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(uintptr_t(startIndex) * 2), baseVertex);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return S_OK;
+}
+
+DeviceCaps Device::GetCaps() const {
+    DeviceCaps caps;
+    const int size = m_impl->gl && m_impl->maxTextureSize > 0 ? m_impl->maxTextureSize : 4096;
+    caps.maxTextureWidth = caps.maxTextureHeight = size;
+    caps.alphaCmpGreaterEqual = true;
+    return caps;
+}
+
+HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const RectI& srcRect) {
+    if (!dst || !RectInside(dstRect, static_cast<int>(dst->Width()), static_cast<int>(dst->Height())) ||
+        !RectInside(srcRect, kFrameWidth, kFrameHeight))
+        return E_INVALIDARG;
+    if (!m_impl->gl) return S_OK;
+    Impl& d = *m_impl;
+    while (glGetError() != GL_NO_ERROR) {}
+    const int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
+    if (!d.EnsureScratch(w, h)) {
+        d.BindFrame();
+        return E_FAIL;
+    }
+    // GL's rows run bottom-up: reading the source upside down puts the screen's top row first.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scratchFbo);
+    glBlitFramebuffer(srcRect.left, kFrameHeight - srcRect.top, srcRect.right, kFrameHeight - srcRect.bottom, 0, 0, w, h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scratchFbo);
+    std::vector<uint32_t> rows(size_t(w) * h);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    d.BindFrame();
+    // The picture lands in the texture's memory too, so it survives whatever happens to GL. The
+    // frame's alpha is what blending left there; a captured screen is opaque.
+    uint32_t* pixels = dst->Pixels();
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = pixels + size_t(dstRect.top + y) * dst->Width() + dstRect.left;
+        const uint32_t* in = rows.data() + size_t(y) * w;
+        for (int x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
+    }
+    dst->MarkDirty();
+    return glGetError() == GL_NO_ERROR ? S_OK : E_FAIL;
+}
+
+bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
+    argb.assign(size_t(kFrameWidth) * kFrameHeight, 0);
+    if (!m_impl->gl) return false;
+    std::vector<uint32_t> rows(argb.size());
+    while (glGetError() != GL_NO_ERROR) {}
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
+    glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    for (int y = 0; y < kFrameHeight; ++y)
+        std::copy_n(rows.data() + size_t(kFrameHeight - 1 - y) * kFrameWidth, kFrameWidth,
+                    argb.data() + size_t(y) * kFrameWidth);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Device::SaveFramePNG(const char* path) const {
+    std::vector<uint32_t> argb;
+    return ReadFramePixels(argb) && WritePNG(path, argb.data(), kFrameWidth, kFrameHeight);
+}
+
+} // namespace plat

@@ -1,0 +1,30 @@
+// PNG and JPEG coding between file bytes and ARGB pixels (row 0 on top, straight alpha). Only
+// the texture code and its tests reach in here; the game goes through Texture.h.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+#include "platform/Result.h"
+#include "platform/Texture.h"
+
+namespace plat::detail {
+
+// Larger pictures are refused before any pixel memory is taken: no picture of the game comes
+// near this, and a damaged header must not be able to ask for gigabytes.
+constexpr uint32_t kMaxImageSide = 16384;
+
+struct DecodedImage {
+    uint32_t width = 0, height = 0;
+    bool hasAlpha = false;
+    ImageFileFormat format = ImageFileFormat::Unknown;
+    std::vector<uint32_t> argb;
+};
+
+// E_INVALIDDATA for anything that is not a complete PNG or JPEG picture.
+HRESULT DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& out);
+
+bool EncodePNG(FILE* file, const uint32_t* argb, uint32_t width, uint32_t height);
+bool EncodeJPEG(FILE* file, const uint32_t* argb, uint32_t width, uint32_t height, int quality);
+
+} // namespace plat::detail

@@ -1,0 +1,100 @@
+// The software mixer: linear-interpolating resampler, gains, looping and saturation.
+#include "platform/SoundMixer.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+constexpr size_t kChunkFrames = 256;
+constexpr double kFractionScale = 1.0 / 4294967296.0;   // 2^-32
+
+float DecibelsToGain(int32_t hundredths) {
+    return static_cast<float>(std::pow(10.0, hundredths / 2000.0));
+}
+
+// Adds up to `count` frames of one voice into `accum`; a one-shot that ends stops there.
+void MixVoiceChunk(MixVoice& v, float* accum, size_t count, uint64_t step, float gainL, float gainR) {
+    const uint64_t end = static_cast<uint64_t>(v.frames) << kPositionShift;
+    const uint32_t last = v.frames - 1;
+    const bool stereo = v.channels == 2;
+    for (size_t f = 0; f < count; ++f) {
+        const uint32_t index = static_cast<uint32_t>(v.position >> kPositionShift);
+        const float frac = static_cast<float>((v.position & 0xFFFFFFFFull) * kFractionScale);
+        // The neighbour of the last frame is the first one when looping, so the join is as
+        // smooth as the rest; a one-shot holds its last value instead of dropping to zero.
+        const uint32_t next = index < last ? index + 1 : (v.looping ? 0 : last);
+        float left, right;
+        if (stereo) {
+            const float a0 = v.samples[2 * index], b0 = v.samples[2 * next];
+            const float a1 = v.samples[2 * index + 1], b1 = v.samples[2 * next + 1];
+            left = a0 + (b0 - a0) * frac;
+            right = a1 + (b1 - a1) * frac;
+        } else {
+            const float a = v.samples[index], b = v.samples[next];
+            left = right = a + (b - a) * frac;
+        }
+        accum[2 * f] += left * gainL;
+        accum[2 * f + 1] += right * gainR;
+
+        v.position += step;
+        if (v.position >= end) {
+            if (v.looping) {
+                v.position %= end;
+            } else {
+                v.playing = false;
+                v.position = 0;
+                return;
+            }
+        }
+    }
+}
+} // namespace
+
+float VolumeToGain(int32_t volume) {
+    if (volume <= SOUND_VOLUME_MIN) return 0.0f;
+    if (volume >= SOUND_VOLUME_MAX) return 1.0f;
+    return DecibelsToGain(volume);
+}
+
+void PanToGains(int32_t pan, float* left, float* right) {
+    *left = 1.0f;
+    *right = 1.0f;
+    if (pan < 0) *right = pan <= SOUND_PAN_LEFT ? 0.0f : DecibelsToGain(pan);
+    else if (pan > 0) *left = pan >= SOUND_PAN_RIGHT ? 0.0f : DecibelsToGain(-pan);
+}
+
+void MixVoices(std::span<MixVoice* const> voices, std::span<int16_t> out, uint32_t outputRate) {
+    const size_t totalFrames = out.size() / 2;
+    if (outputRate == 0) {
+        std::fill(out.begin(), out.end(), int16_t{0});
+        return;
+    }
+    std::array<float, 2 * kChunkFrames> accum;
+    for (size_t done = 0; done < totalFrames; done += kChunkFrames) {
+        const size_t count = std::min(kChunkFrames, totalFrames - done);
+        std::fill_n(accum.begin(), 2 * count, 0.0f);
+        for (MixVoice* v : voices) {
+            if (v == nullptr || !v->playing) continue;
+            if (v->samples == nullptr || v->frames == 0 || (v->channels != 1 && v->channels != 2)) {
+                v->playing = false;   // nothing to play: behave like a one-shot that ended
+                v->position = 0;
+                continue;
+            }
+            const float gain = VolumeToGain(v->volume);
+            float panL, panR;
+            PanToGains(v->pan, &panL, &panR);
+            const uint64_t step = (static_cast<uint64_t>(v->frequency) << kPositionShift) / outputRate;
+            MixVoiceChunk(*v, accum.data(), count, step, gain * panL, gain * panR);
+        }
+        int16_t* dst = out.data() + 2 * done;
+        for (size_t i = 0; i < 2 * count; ++i) {
+            const float s = std::nearbyint(accum[i]);
+            dst[i] = static_cast<int16_t>(std::clamp(s, -32768.0f, 32767.0f));
+        }
+    }
+    if (out.size() % 2 != 0) out.back() = 0;
+}
+
+} // namespace plat

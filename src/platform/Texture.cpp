@@ -1,0 +1,188 @@
+// Textures: ARGB pixels in memory with a GL copy made on demand, and the rules that fit an
+// image file into its power-of-two texture.
+#include "platform/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <epoxy/gl.h>
+#include "platform/Files.h"
+#include "platform/GlContext.h"
+#include "platform/ImageCodec.h"
+#include "platform/InputText.h"
+
+namespace plat {
+
+namespace {
+
+// Picture files of the game are well under this; a bigger one is not read into memory at all.
+constexpr long kMaxImageFileBytes = 256L * 1024 * 1024;
+
+HRESULT ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes) {
+    FILE* f = OpenFile(path, "rb");
+    if (!f) return E_NOTFOUND;
+    HRESULT hr = S_OK;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size < 0 || size > kMaxImageFileBytes || std::fseek(f, 0, SEEK_SET) != 0) {
+        hr = E_INVALIDDATA;
+    } else {
+        bytes.resize(static_cast<size_t>(size));
+        if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) hr = E_INVALIDDATA;
+    }
+    std::fclose(f);
+    return hr;
+}
+
+uint8_t Channel(uint32_t c, int shift) { return static_cast<uint8_t>(c >> shift); }
+
+// Bilinear resampling with pixel centres mapped onto each other and the edges clamped.
+void Stretch(const std::vector<uint32_t>& src, uint32_t sw, uint32_t sh, uint32_t* dst, uint32_t dw, uint32_t dh) {
+    const float sx = static_cast<float>(sw) / static_cast<float>(dw);
+    const float sy = static_cast<float>(sh) / static_cast<float>(dh);
+    for (uint32_t y = 0; y < dh; ++y) {
+        const float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(sh - 1));
+        const uint32_t y0 = static_cast<uint32_t>(fy);
+        const uint32_t y1 = std::min(y0 + 1, sh - 1);
+        const float ty = fy - static_cast<float>(y0);
+        for (uint32_t x = 0; x < dw; ++x) {
+            const float fx = std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(sw - 1));
+            const uint32_t x0 = static_cast<uint32_t>(fx);
+            const uint32_t x1 = std::min(x0 + 1, sw - 1);
+            const float tx = fx - static_cast<float>(x0);
+            const uint32_t c00 = src[size_t(y0) * sw + x0], c10 = src[size_t(y0) * sw + x1];
+            const uint32_t c01 = src[size_t(y1) * sw + x0], c11 = src[size_t(y1) * sw + x1];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const float top = Channel(c00, shift) + (Channel(c10, shift) - Channel(c00, shift)) * tx;
+                const float bottom = Channel(c01, shift) + (Channel(c11, shift) - Channel(c01, shift)) * tx;
+                const float v = top + (bottom - top) * ty;
+                out |= static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f))) << shift;
+            }
+            dst[size_t(y) * dw + x] = out;
+        }
+    }
+}
+
+} // namespace
+
+Texture::Texture(uint32_t width, uint32_t height)
+    : m_width(width), m_height(height), m_pixels(size_t(width) * height, 0) {}
+
+Texture::~Texture() {
+    if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
+}
+
+uint32_t Texture::GLName() {
+    const uint32_t context = detail::CurrentGlContext();
+    if (context == 0 || m_width == 0 || m_height == 0) return 0;
+    if (m_glContext != context) {
+        m_glName = 0;
+        m_glContext = context;
+    }
+    if (m_glName == 0) {
+        glGenTextures(1, &m_glName);
+        glBindTexture(GL_TEXTURE_2D, m_glName);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        // Memory row 0 goes first, so v = 0 is the picture's top, as the game's coordinates expect.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
+                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        m_dirty = false;
+    } else if (m_dirty) {
+        glBindTexture(GL_TEXTURE_2D, m_glName);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height),
+                        GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_pixels.data());
+        m_dirty = false;
+    }
+    return m_glName;
+}
+
+uint32_t NextPowerOfTwo(uint32_t v) {
+    if (v <= 1) return 1;
+    if (v > 0x80000000u) return 0x80000000u;
+    --v;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return v + 1;
+}
+
+HRESULT DecodeImageFile(const char16_t* path, std::vector<uint32_t>& argb, ImageInfo& info) {
+    argb.clear();
+    info = ImageInfo{};
+    if (!path || !*path) return E_NOTFOUND;
+    std::vector<uint8_t> bytes;
+    HRESULT hr = ReadWholeFile(path, bytes);
+    if (FAILED(hr)) return hr;
+    detail::DecodedImage image;
+    hr = detail::DecodeImageBytes(bytes.data(), bytes.size(), image);
+    if (FAILED(hr)) return hr;
+    info.width = image.width;
+    info.height = image.height;
+    info.format = image.hasAlpha ? FORMAT_A8R8G8B8 : FORMAT_X8R8G8B8;
+    info.fileFormat = image.format;
+    argb = std::move(image.argb);
+    return S_OK;
+}
+
+HRESULT CreateTextureFromFile(Device*, const char16_t* path, TextureFilter filter, ImageInfo* info,
+                              std::unique_ptr<Texture>& out) {
+    out.reset();
+    std::vector<uint32_t> argb;
+    ImageInfo fileInfo;
+    const HRESULT hr = DecodeImageFile(path, argb, fileInfo);
+    if (FAILED(hr)) return hr;
+    const uint32_t w = fileInfo.width, h = fileInfo.height;
+    auto texture = std::make_unique<Texture>(NextPowerOfTwo(w), NextPowerOfTwo(h));
+    uint32_t* dst = texture->Pixels();
+    const uint32_t tw = texture->Width(), th = texture->Height();
+    if (filter == TextureFilter::None || (tw == w && th == h)) {
+        for (uint32_t y = 0; y < h; ++y) std::copy_n(argb.data() + size_t(y) * w, w, dst + size_t(y) * tw);
+    } else {
+        Stretch(argb, w, h, dst, tw, th);
+    }
+    texture->MarkDirty();
+    if (info) *info = fileInfo;
+    out = std::move(texture);
+    return S_OK;
+}
+
+HRESULT CreateTexture(Device*, uint32_t width, uint32_t height, std::unique_ptr<Texture>& out) {
+    out.reset();
+    if (width == 0 || height == 0 || width > detail::kMaxImageSide || height > detail::kMaxImageSide)
+        return E_INVALIDARG;
+    out = std::make_unique<Texture>(width, height);
+    return S_OK;
+}
+
+namespace {
+
+template <typename Encoder>
+bool WriteImage(const char* utf8Path, Encoder encode) {
+    if (!utf8Path || !*utf8Path) return false;
+    const std::u16string path = detail::Utf8ToUtf16(utf8Path);
+    FILE* f = OpenFile(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = encode(f);
+    if (std::fclose(f) != 0) ok = false;
+    // A half-written picture would only fail later and further away; leave nothing behind.
+    if (!ok) RemoveFile(path.c_str());
+    return ok;
+}
+
+} // namespace
+
+bool WritePNG(const char* utf8Path, const uint32_t* argb, uint32_t width, uint32_t height) {
+    return WriteImage(utf8Path, [&](FILE* f) { return detail::EncodePNG(f, argb, width, height); });
+}
+
+bool WriteJPEG(const char* utf8Path, const uint32_t* argb, uint32_t width, uint32_t height, int quality) {
+    return WriteImage(utf8Path, [&](FILE* f) { return detail::EncodeJPEG(f, argb, width, height, quality); });
+}
+
+} // namespace plat

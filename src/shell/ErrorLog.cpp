@@ -1,0 +1,137 @@
+// The error log "error.log" in the per-user folder, and ReportError. Every entry opens, appends
+// and closes the file, so the log is complete on disk even when the program dies right after.
+// Wide messages are written as UTF-8 and every line break as CR LF, as a text-mode log reads on
+// the platform the game's logs were first written for.
+#include "shell/ErrorLog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Framework.h"
+#include "platform/System.h"
+#include "shell/Paths.h"
+#include "shell/WideFormat.h"
+#include "shell/WideText.h"
+
+namespace {
+
+constexpr size_t kReportChars = 2048;
+constexpr size_t kHeaderChars = 260;
+
+// Opens the log; null (and the entry is lost) when the folder is missing or not writable.
+FILE* OpenLog(const char* mode) {
+    char16_t path[MAX_PATH_CHARS];
+    FormatW(path, MAX_PATH_CHARS, u"%serror.log", g_userFolder);
+    return plat::OpenFile(path, mode);
+}
+
+void WriteTextMode(FILE* file, std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    std::fwrite(out.data(), 1, out.size(), file);
+}
+
+void WriteEntry(std::string_view message) {
+    FILE* file = OpenLog("ab");
+    if (!file) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[16] = "00:00:00";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
+    std::fprintf(file, "%s\t", stamp);
+    WriteTextMode(file, message);
+    std::fclose(file);
+}
+
+} // namespace
+
+void GetExeFolder(char16_t* buffer, size_t capacity) {
+    if (!buffer || capacity == 0) return;
+    const std::u16string path = plat::ExecutablePath();
+    WStrCopy(buffer, capacity, path.c_str());
+    const size_t length = WStrLen(buffer);
+    // Keep up to the last backslash; without one after the first character only that character.
+    size_t cut = length > 0 ? 1 : 0;
+    for (size_t i = length; i > 1; --i) {
+        if (buffer[i - 1] == u'\\') {
+            cut = i;
+            break;
+        }
+    }
+    buffer[cut] = 0;
+}
+
+void LogMessageA(const char* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    va_list sizing;
+    va_copy(sizing, args);
+    const int n = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    std::vector<char> text(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    WriteEntry(std::string_view(text.data(), n > 0 ? static_cast<size_t>(n) : 0));
+}
+
+void LogMessageW(const char16_t* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    std::u16string text;
+    {
+        // Measure by formatting into a growing buffer: the message has no bound of its own.
+        std::vector<char16_t> buffer(1024);
+        for (;;) {
+            va_list attempt;
+            va_copy(attempt, args);
+            const size_t n = VFormatW(buffer.data(), buffer.size(), format, attempt);
+            va_end(attempt);
+            if (n + 1 < buffer.size() || buffer.size() >= (1u << 24)) {
+                text.assign(buffer.data(), n);
+                break;
+            }
+            buffer.resize(buffer.size() * 4);
+        }
+    }
+    va_end(args);
+    WriteEntry(ToUtf8(text));
+}
+
+void ClearErrorLog() {
+    if (FILE* file = OpenLog("wb")) std::fclose(file);
+}
+
+int ReportError(int level, const char* sourceFile, int line, const char16_t* format, ...) {
+    char16_t message[kReportChars] = {};
+    va_list args;
+    va_start(args, format);
+    VFormatW(message, kReportChars, format ? format : u"", args);
+    va_end(args);
+
+    char16_t file[kHeaderChars];
+    WStrCopy(file, kHeaderChars, FromUtf8(sourceFile ? sourceFile : "").c_str());
+
+    const bool critical = level == REPORT_CRITICAL;
+    char16_t header[kHeaderChars];
+    FormatW(header, kHeaderChars, critical ? u"\nCRITICAL ERROR in %s line %d\n" : u"\nWARNING in %s line %d\n",
+            file, line);
+    WStrAppend(message, kReportChars, header);
+    // "%s", so per-cent signs in the message are not read as a format a second time.
+    LogMessageW(u"%s", message);
+    if (critical) {
+        WStrAppend(message, kReportChars, u"\nThe Application will now exit!\n");
+        plat::ShowMessageBox(u"Critical Error!", message, plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        plat::PostQuit(-2);
+    }
+    return 0;
+}

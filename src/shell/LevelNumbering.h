@@ -1,0 +1,13 @@
+// How a campaign level index (0..104, seven chapters of 15) maps to chapters, board levels and
+// mini-games: positions 0, 7 and 14 of a chapter are mini-games, the other twelve board levels.
+#pragma once
+
+constexpr int LEVELS_PER_CHAPTER = 15;
+constexpr int BOARD_LEVELS_PER_CHAPTER = 12;
+
+int LevelChapter(int level);
+bool IsNormalLevel(int level);
+// Board ordinal 0..83 (names the level file), -1 for a mini-game position.
+int NormalLevelOrdinal(int level);
+// 0, 1 or 2 for the mini-game positions 0, 7 and 14; -1 for a board level.
+int SpecialLevelIndex(int level);

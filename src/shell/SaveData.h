@@ -1,0 +1,70 @@
+// The current player's progress record, its shorthands and the progress file "<name>.sav".
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr int SAVE_WORD_COUNT = 350;
+constexpr size_t SAVE_FILE_SIZE = SAVE_WORD_COUNT * 4;
+constexpr int LEVEL_COUNT = 105;       // campaign positions 0 .. 104; 105 after the last level
+constexpr int HINT_FLAG_FIRST_WORD = 50;
+constexpr int HINT_FLAG_COUNT = 31;
+constexpr int ONE_SHOT_FLAG_COUNT = 34; // words 50 .. 83: the hint flags and the first three dialogs
+
+// 350 signed words in file order; the members sit at their word positions (checked below).
+struct SSaveData {
+    int32_t m_totalScore = 0;                         // word 0
+    int32_t m_levelIndex = 0;                         // word 1
+    int32_t m_gameMode = 0;                           // word 2: 0 swap, 1 chain
+    std::array<int32_t, 7> m_reserved3{};             // words 3 .. 9
+    int32_t m_introSeen = 0;                          // word 10
+    std::array<int32_t, 39> m_reserved11{};           // words 11 .. 49
+    std::array<int32_t, 31> m_hintFlags{};            // words 50 .. 80
+    std::array<int32_t, 7> m_dialogFlags{};           // words 81 .. 87
+    std::array<int32_t, 13> m_reserved88{};           // words 88 .. 100
+    std::array<int32_t, LEVEL_COUNT> m_levelResults{}; // words 101 .. 205
+    std::array<int32_t, 4> m_reserved206{};           // words 206 .. 209
+    std::array<int32_t, 7> m_chapterIntroShown{};     // words 210 .. 216
+    std::array<int32_t, 133> m_reserved217{};         // words 217 .. 349
+
+    // Word w of the record (0 .. 349), as other code names the flags by their word numbers.
+    // A word outside the record is a programming error: it is logged and lands in a scratch
+    // word that is never saved, so nothing beyond the record is touched.
+    int32_t& Word(int w);
+    int32_t Word(int w) const;
+
+    std::vector<uint8_t> Encode() const;              // exactly 1400 bytes, little-endian words
+    // Fills the first words from the bytes (whole words only); returns how many were filled.
+    int Decode(const uint8_t* bytes, size_t size);
+};
+static_assert(sizeof(SSaveData) == SAVE_FILE_SIZE);
+static_assert(offsetof(SSaveData, m_introSeen) == 10 * 4);
+static_assert(offsetof(SSaveData, m_hintFlags) == 50 * 4);
+static_assert(offsetof(SSaveData, m_dialogFlags) == 81 * 4);
+static_assert(offsetof(SSaveData, m_levelResults) == 101 * 4);
+static_assert(offsetof(SSaveData, m_chapterIntroShown) == 210 * 4);
+
+extern SSaveData g_saveData;
+
+// The shorthands the rest of the game uses for the record's words.
+constinit inline int32_t& g_totalScore = g_saveData.m_totalScore;
+constinit inline int32_t& g_levelIndex = g_saveData.m_levelIndex;
+constinit inline int32_t& g_gameMode = g_saveData.m_gameMode;
+constinit inline std::array<int32_t, LEVEL_COUNT>& g_levelResults = g_saveData.m_levelResults;
+constinit inline std::array<int32_t, 7>& g_chapterPageFlags = g_saveData.m_chapterIntroShown;
+
+// Words 50 .. 83 as one run of flags: [k] is word 50 + k, crossing from the hint flags into
+// the first three dialog flags.
+struct COneShotFlags {
+    int32_t& operator[](int k) const { return g_saveData.Word(HINT_FLAG_FIRST_WORD + k); }
+    static constexpr int size() { return ONE_SHOT_FLAG_COUNT; }
+};
+inline constexpr COneShotFlags g_oneShotFlags{};
+
+// Reads the current player's progress file; a missing file starts fresh (hints cleared).
+void LoadGame();
+// Writes g_saveData to the current player's progress file.
+void SaveGame();
+// Clears the progress; the hint flags (words 50 .. 80) only when clearHints. Returns 0.
+int ResetProgress(bool clearHints);

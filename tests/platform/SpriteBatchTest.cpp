@@ -1,0 +1,231 @@
+// The sprite batch: what it queues and restores (no GL needed), and what reaches the frame.
+#include "GfxTestSupport.h"
+#include "platform/SpriteBatch.h"
+
+using namespace plat;
+using gfxtest::Near;
+
+namespace {
+
+TEST(SpriteBatchHeadless, OneDrawPerRunOfOneTexture) {
+    Device d;
+    Texture a(8, 8), b(8, 8);
+    SpriteBatch batch(&d);
+    ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+    for (Texture* t : {&a, &a, &b, &b, &a}) batch.Draw(t, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    ASSERT_EQ(batch.QueuedCount(), 5u);
+    ASSERT_EQ(batch.Flush(), S_OK);
+    EXPECT_EQ(d.DrawCallCount(), 3u);
+    EXPECT_EQ(d.PrimitiveCount(), 10u);
+    EXPECT_EQ(batch.SpritesDrawn(), 5u);
+    EXPECT_EQ(batch.QueuedCount(), 0u);
+    EXPECT_EQ(batch.Flush(), S_OK);   // nothing queued: no draw
+    EXPECT_EQ(d.DrawCallCount(), 3u);
+    batch.End();
+}
+
+TEST(SpriteBatchHeadless, NullTextureAndEmptyRectanglesQueueNothing) {
+    Device d;
+    Texture t(16, 16);
+    SpriteBatch batch(&d);
+    batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE);
+    const RectI rects[] = {{0, 0, 0, 16}, {4, 0, 2, 16}, {0, 5, 16, 5}, {0, 9, 16, 3}};
+    EXPECT_NE(batch.Draw(nullptr, nullptr, nullptr, nullptr, 0xFFFFFFFF), S_OK);
+    for (const RectI& r : rects) batch.Draw(&t, &r, nullptr, nullptr, 0xFFFFFFFF);
+    EXPECT_EQ(batch.QueuedCount(), 0u);
+    batch.End();
+    EXPECT_EQ(d.DrawCallCount(), 0u);
+}
+
+// Corner = (texel corner - centre + position) * sprite transform, the transform taken when the
+// sprite is queued; texture coordinates are texels over the texture's size.
+TEST(SpriteBatchHeadless, QueuedCornersAndCoordinates) {
+    Device d;
+    Texture t(64, 32);
+    SpriteBatch batch(&d);
+    batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE);
+    const RectI src{16, 8, 48, 24};
+    const Vec3 centre{16, 8, 0}, pos{100, 200, 0};
+    Matrix scale;
+    MatrixScaling(&scale, 2, 3, 1);
+    batch.SetTransform(scale);
+    batch.Draw(&t, &src, &centre, &pos, 0x80FFFFFF);
+    Matrix identity;
+    batch.SetTransform(*MatrixIdentity(&identity));
+    batch.Draw(&t, &src, nullptr, &pos, 0xFFFFFFFF);
+    ASSERT_EQ(batch.Queued().size(), 2u);
+    const auto& s = batch.Queued()[0];
+    EXPECT_FLOAT_EQ(s.x[0], 2 * (0 - 16 + 100));
+    EXPECT_FLOAT_EQ(s.y[0], 3 * (0 - 8 + 200));
+    EXPECT_FLOAT_EQ(s.x[3], 2 * (32 - 16 + 100));
+    EXPECT_FLOAT_EQ(s.y[3], 3 * (16 - 8 + 200));
+    EXPECT_FLOAT_EQ(s.u0, 0.25f);
+    EXPECT_FLOAT_EQ(s.v0, 0.25f);
+    EXPECT_FLOAT_EQ(s.u1, 0.75f);
+    EXPECT_FLOAT_EQ(s.v1, 0.75f);
+    EXPECT_EQ(s.color, 0x80FFFFFFu);
+    EXPECT_FLOAT_EQ(batch.Queued()[1].x[0], 100);   // the later identity did not touch the first sprite
+    batch.End();
+}
+
+TEST(SpriteBatchHeadless, BeginSetsItsStatesAndEndRestoresThem) {
+    Device d;
+    // Values unlike both the batch's own and the device's defaults.
+    d.SetRenderState(RS::AlphaBlendEnable, 0);
+    d.SetRenderState(RS::SrcBlend, BLEND_DESTCOLOR);
+    d.SetRenderState(RS::DestBlend, BLEND_ONE);
+    d.SetRenderState(RS::AlphaTestEnable, 1);
+    d.SetRenderState(RS::AlphaFunc, CMP_GREATEREQUAL);
+    d.SetRenderState(RS::AlphaRef, 0x90);
+    d.SetRenderState(RS::Lighting, 1);
+    d.SetRenderState(RS::CullMode, CULL_CCW);
+    d.SetTextureStageState(0, TSS::AlphaOp, TOP_SELECTARG1);
+    d.SetTextureStageState(0, TSS::ColorArg2, TA_CURRENT);
+    d.SetSamplerState(0, SS::AddressU, ADDRESS_MIRROR);
+    d.SetSamplerState(0, SS::AddressV, ADDRESS_WRAP);
+    struct Case { RS state; uint32_t inside; uint32_t before; };
+    const Case cases[] = {
+        {RS::AlphaBlendEnable, 1, 0}, {RS::SrcBlend, BLEND_SRCALPHA, BLEND_DESTCOLOR},
+        {RS::DestBlend, BLEND_INVSRCALPHA, BLEND_ONE}, {RS::AlphaTestEnable, 1, 1},
+        {RS::AlphaFunc, CMP_GREATER, CMP_GREATEREQUAL}, {RS::AlphaRef, 0, 0x90},
+        {RS::Lighting, 0, 1}, {RS::CullMode, CULL_NONE, CULL_CCW},
+    };
+    SpriteBatch batch(&d);
+    ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+    EXPECT_NE(batch.Begin(SPRITE_ALPHABLEND), S_OK);   // no nesting
+    for (const Case& c : cases) EXPECT_EQ(d.GetRenderState(c.state), c.inside) << int(c.state);
+    EXPECT_EQ(d.GetTextureStageState(0, TSS::ColorOp), TOP_MODULATE);
+    EXPECT_EQ(d.GetTextureStageState(0, TSS::ColorArg2), TA_DIFFUSE);
+    EXPECT_EQ(d.GetTextureStageState(0, TSS::AlphaOp), TOP_MODULATE);
+    EXPECT_EQ(d.GetTextureStageState(0, TSS::AlphaArg2), TA_DIFFUSE);
+    EXPECT_EQ(d.GetSamplerState(0, SS::AddressU), ADDRESS_CLAMP);
+    EXPECT_EQ(d.GetSamplerState(0, SS::AddressV), ADDRESS_CLAMP);
+    d.SetRenderState(RS::DestBlend, BLEND_ONE);   // the game's additive switch inside the batch
+    ASSERT_EQ(batch.End(), S_OK);
+    EXPECT_NE(batch.End(), S_OK);
+    for (const Case& c : cases) EXPECT_EQ(d.GetRenderState(c.state), c.before) << int(c.state);
+    EXPECT_EQ(d.GetTextureStageState(0, TSS::AlphaOp), TOP_SELECTARG1);
+    EXPECT_EQ(d.GetTextureStageState(0, TSS::ColorArg2), TA_CURRENT);
+    EXPECT_EQ(d.GetSamplerState(0, SS::AddressU), ADDRESS_MIRROR);
+    EXPECT_EQ(d.GetSamplerState(0, SS::AddressV), ADDRESS_WRAP);
+}
+
+// Frames drawn through the batch with the per-frame states the game uses.
+class SpriteBatchGl : public gfxtest::GlTest {
+protected:
+    void SetUp() override {
+        gfxtest::GlTest::SetUp();
+        if (!m_device) return;
+        gfxtest::Set2DStates(*m_device);
+        m_batch = std::make_unique<SpriteBatch>(m_device);
+        ASSERT_EQ(m_batch->Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+        m_device->SetSamplerState(0, SS::MinFilter, FILTER_POINT);
+        m_device->SetSamplerState(0, SS::MagFilter, FILTER_POINT);
+    }
+    void TearDown() override {
+        if (m_batch) m_batch->End();
+        m_batch.reset();
+        gfxtest::GlTest::TearDown();
+    }
+    void At(Texture* t, float x, float y, uint32_t argb, const RectI* src = nullptr) {
+        const Vec3 p{x, y, 0};
+        ASSERT_EQ(m_batch->Draw(t, src, nullptr, &p, argb), S_OK);
+    }
+    void FlushAndRead() {
+        ASSERT_EQ(m_batch->Flush(), S_OK);
+        Reread();
+    }
+    std::unique_ptr<SpriteBatch> m_batch;
+};
+
+TEST_F(SpriteBatchGl, PositionColourAndSourceRectangle) {
+    // Four 2 x 2 quadrants of different colours; the sprite shows only the top-right one.
+    auto t = std::make_unique<Texture>(4, 4);
+    const uint32_t quadrant[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) t->Pixels()[y * 4 + x] = quadrant[(y / 2) * 2 + x / 2];
+    t->MarkDirty();
+    const RectI topRight{2, 0, 4, 2};
+    At(t.get(), 100, 50, 0xFF808080, &topRight);
+    At(t.get(), 200, 50, 0xFFFFFFFF);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(100, 50), 0xFF008000));   // green, halved by the colour
+    EXPECT_TRUE(Near(Pixel(101, 51), 0xFF008000));
+    EXPECT_TRUE(Near(Pixel(99, 50), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(102, 50), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(100, 52), 0xFF000000));
+    // The whole texture: each quadrant where it belongs, top row on top.
+    EXPECT_TRUE(Near(Pixel(200, 50), 0xFFFF0000));
+    EXPECT_TRUE(Near(Pixel(203, 50), 0xFF00FF00));
+    EXPECT_TRUE(Near(Pixel(200, 53), 0xFF0000FF));
+}
+
+TEST_F(SpriteBatchGl, SubmissionOrderDecidesWhatIsOnTop) {
+    auto red = gfxtest::SolidTexture(8, 8, 0xFFFF0000);
+    auto blue = gfxtest::SolidTexture(8, 8, 0xFF0000FF);
+    At(red.get(), 10, 10, 0xFFFFFFFF);
+    At(blue.get(), 14, 10, 0xFFFFFFFF);
+    At(red.get(), 18, 10, 0xFFFFFFFF);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(12, 12), 0xFFFF0000));
+    EXPECT_TRUE(Near(Pixel(16, 12), 0xFF0000FF));   // blue over the first red
+    EXPECT_TRUE(Near(Pixel(20, 12), 0xFFFF0000));   // the second red over the blue
+    EXPECT_EQ(m_device->DrawCallCount(), 3u);
+}
+
+// Blending and the world transform are the device's at flush time: the game flushes, switches
+// to additive (destination ONE), and the next flush adds.
+TEST_F(SpriteBatchGl, BlendAndWorldTransformAtFlushTime) {
+    auto white = gfxtest::SolidTexture(8, 8, 0xFFFFFFFF);
+    At(white.get(), 0, 0, 0xFF404040);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(4, 4), 0xFF404040));
+    m_device->SetRenderState(RS::DestBlend, BLEND_ONE);
+    At(white.get(), 0, 0, 0xFF404040);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(4, 4) & 0xFFFFFF, 0x808080));
+
+    // Queued first, changed after: the change still applies.
+    m_device->SetRenderState(RS::DestBlend, BLEND_INVSRCALPHA);
+    At(white.get(), 100, 0, 0xFF404040);
+    m_device->SetRenderState(RS::DestBlend, BLEND_ONE);
+    Matrix move;
+    MatrixTranslation(&move, 0, 100, 0);
+    m_device->SetTransform(TransformType::World, move);
+    At(white.get(), 100, 0, 0xFF404040);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(104, 4), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(104, 104) & 0xFFFFFF, 0x808080));
+}
+
+TEST_F(SpriteBatchGl, TransformIsCapturedPerSprite) {
+    auto white = gfxtest::SolidTexture(8, 8, 0xFFFFFFFF);
+    Matrix scale, identity;
+    MatrixScaling(&scale, 4, 4, 1);
+    m_batch->SetTransform(scale);
+    At(white.get(), 10, 10, 0xFFFFFFFF);      // lands at 40..72
+    m_batch->SetTransform(*MatrixIdentity(&identity));
+    At(white.get(), 200, 10, 0xFFFFFFFF);     // 200..208
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(41, 41), 0xFFFFFFFF));
+    EXPECT_TRUE(Near(Pixel(71, 71), 0xFFFFFFFF));
+    EXPECT_TRUE(Near(Pixel(72, 72), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(207, 17), 0xFFFFFFFF));
+    EXPECT_TRUE(Near(Pixel(209, 17), 0xFF000000));
+    EXPECT_TRUE(Near(Pixel(207, 19), 0xFF000000));
+}
+
+// Alpha 0 texels are tested away and translucent ones blend over what is there.
+TEST_F(SpriteBatchGl, AlphaBlendsWithTheFrame) {
+    auto back = gfxtest::SolidTexture(16, 16, 0xFF0000FF);
+    auto glass = gfxtest::SolidTexture(16, 16, 0x80FF0000);
+    glass->Pixels()[0] = 0x00FFFFFF;
+    glass->MarkDirty();
+    At(back.get(), 0, 0, 0xFFFFFFFF);
+    At(glass.get(), 0, 0, 0xFFFFFFFF);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(0, 0) & 0xFFFFFF, 0x0000FF));
+    EXPECT_TRUE(Near(Pixel(8, 8) & 0xFFFFFF, 0x80007F));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// State changes and the transitions between them, frame by frame through the frame update:
+// when the state changes, a request that replaces a running one, the fall-back of a failed
+// capture, re-entering the same state, a missing splash list, and the music of the states.
+#include <gtest/gtest.h>
+
+#include "GameStatesTestWorld.h"
+#include "shell/DrawingServices.h"
+
+namespace {
+
+class GameStatesTest : public GameStatesWorld {
+protected:
+    // Frames of 0.04 s until the state changes and until the transition ends (0: never).
+    struct Timing { int change = 0, end = 0; };
+    Timing RunTransition(int target, int limit = 100) {
+        Timing t;
+        for (int frame = 1; frame <= limit && g_transitionActive; ++frame) {
+            const int before = g_gameState;
+            Frame();
+            if (!t.change && g_gameState == target && before != target) t.change = frame;
+            if (!g_transitionActive) t.end = frame;
+        }
+        return t;
+    }
+};
+
+TEST_F(GameStatesTest, EachTypeChangesTheStateAtItsMidpointFrame) {
+    struct Case { int type; int change, end; };
+    // First half at 0.04 s x speed per frame; the state changes in the frame the progress
+    // reaches 1, the second half starts from 0 in the next.
+    const Case cases[] = {
+        {TRANSITION_FADE, 9, 18},   // 3 / 3: 0.12 a frame
+        {TRANSITION_PAGE, 1, 14},   // 50 / 2: a frame to cover, 0.08 a frame to uncover
+    };
+    for (const Case& c : cases) {
+        SetGameState(GAME_STATE_CREDITS, 0, 0);
+        RequestGameState(GAME_STATE_MAINMENU, 0, 0, c.type);
+        const Timing t = RunTransition(GAME_STATE_MAINMENU);
+        EXPECT_EQ(t.change, c.change) << c.type;
+        EXPECT_EQ(t.end, c.end) << c.type;
+    }
+    EXPECT_FLOAT_EQ(TransitionSpeed(TRANSITION_ZOOM, 0), 10.0f);
+    EXPECT_FLOAT_EQ(TransitionSpeed(TRANSITION_ZOOM, 1), 2.0f);
+    EXPECT_FLOAT_EQ(TransitionSpeed(TRANSITION_CAPTURE_FADE, 1), 50.0f);
+}
+
+TEST_F(GameStatesTest, AlphaRisesThenFalls) {
+    EXPECT_EQ(TransitionAlphaByte(0, 0.0f), 0u);
+    EXPECT_EQ(TransitionAlphaByte(0, 0.5f), 127u);
+    EXPECT_EQ(TransitionAlphaByte(1, 0.0f), 255u);
+    EXPECT_EQ(TransitionAlphaByte(1, 0.75f), 63u);
+}
+
+TEST_F(GameStatesTest, ARequestDuringATransitionStartsItAgain) {
+    SetGameState(GAME_STATE_CREDITS, 0, 0);
+    RequestGameState(GAME_STATE_MAINMENU, 0, 0, TRANSITION_FADE);
+    for (int i = 0; i < 5; ++i) Frame();
+    RequestGameState(GAME_STATE_MAINMENU, 2, 0, TRANSITION_FADE);
+    EXPECT_EQ(g_transitionPhase, 0);
+    EXPECT_EQ(g_transitionProgress, 0.0f);
+    EXPECT_EQ(RunTransition(GAME_STATE_MAINMENU).change, 9);
+    EXPECT_EQ(g_transitionArgA, 2);
+}
+
+TEST_F(GameStatesTest, AFailedCaptureFadesAndDisablesCaptures) {
+    // No capture texture, and a texture but no device to copy from: both fall back to a fade.
+    plat::Texture texture(CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
+    for (plat::Texture* capture : {static_cast<plat::Texture*>(nullptr), &texture}) {
+        for (int type : {TRANSITION_ZOOM, TRANSITION_CAPTURE_FADE}) {
+            g_pCaptureTexture = capture;
+            g_renderCaps = RENDERCAPS_CAPTURE;
+            RequestGameState(GAME_STATE_MAINMENU, 0, 0, type);
+            EXPECT_EQ(g_transitionType, TRANSITION_FADE);
+            EXPECT_EQ(g_renderCaps & RENDERCAPS_CAPTURE, 0);
+            EXPECT_FALSE(g_transitionCaptured);
+            // Once disabled, later requests do not try again.
+            RequestGameState(GAME_STATE_MAINMENU, 0, 0, type);
+            EXPECT_EQ(g_transitionType, TRANSITION_FADE);
+        }
+    }
+    g_pCaptureTexture = nullptr;
+    EXPECT_NE(Log().find("Failed getting d3dDevice in saveBackBuffer()"), std::string::npos);
+}
+
+TEST_F(GameStatesTest, TheBookOpensFromACaptureOnlyWhenOneWasTaken) {
+    // Captures are available, but a plain fade takes none: the capture texture holds nothing
+    // of the frame just left.
+    plat::Texture texture(CAPTURE_TEXTURE_SIZE, CAPTURE_TEXTURE_SIZE);
+    g_pCaptureTexture = &texture;
+    g_renderCaps = RENDERCAPS_CAPTURE;
+    SetGameState(GAME_STATE_MAINMENU, 0, 0);
+    RequestGameState(GAME_STATE_BOOK, 1, 0, TRANSITION_FADE);
+    RunTransition(GAME_STATE_BOOK);
+    EXPECT_EQ(g_gameState, GAME_STATE_BOOK);
+    EXPECT_NE(g_interlevel.m_mode, IL_FROM_CAPTURE);
+    g_pCaptureTexture = nullptr;
+    // The chapter picture is not in the texture list here: only a warning.
+    EXPECT_NE(Log().find("Could not load book page texture!"), std::string::npos);
+    EXPECT_FALSE(plat::QuitPosted());
+}
+
+TEST_F(GameStatesTest, RequestingTheCurrentStateEntersItAgain) {
+    SetGameState(GAME_STATE_CREDITS, 0, 0);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_GT(g_creditsTimer, 0.0f);
+    SetGameState(GAME_STATE_CREDITS, 4, 0);
+    EXPECT_EQ(g_creditsTimer, 0.0f);
+    EXPECT_EQ(g_subState, 4);
+    EXPECT_EQ(g_back.m_state, BACK_MAINMENU);
+}
+
+int s_handedOver = GAME_STATE_NONE;
+void RecordHandOver(int state, int, int) { s_handedOver = state; }
+
+TEST_F(GameStatesTest, AMissingSplashListSkipsToTheMakerWithoutEndingTheGame) {
+    // A program folder without Splashes; the screen's hand-over to the maker is only recorded.
+    SetExeFolder(m_root / "program");
+    s_handedOver = GAME_STATE_NONE;
+    g_back.m_setGameState = RecordHandOver;
+    SetGameState(GAME_STATE_SPLASHES, 0, 0);
+    g_back.m_setGameState = &SetGameState;
+    EXPECT_EQ(s_handedOver, GAME_STATE_MAKER);
+    EXPECT_EQ(g_gameState, GAME_STATE_SPLASHES);
+    EXPECT_EQ(g_subState, 0);
+    EXPECT_FALSE(plat::QuitPosted());
+    EXPECT_EQ(Log().find("CRITICAL"), std::string::npos) << Log();
+}
+
+class GameStatesMusicTest : public GameStatesTest {
+protected:
+    void SetUp() override {
+        GameStatesTest::SetUp();
+        ASSERT_EQ(g_pSoundManager.Init(2, 44100, 16), S_OK);
+        LoadGameSounds();
+        ASSERT_GT(g_pSoundManager.GetSoundCount(), SOUND_MENU_MUSIC) << Log();
+    }
+    static bool Audible(int i) {
+        const SoundRecord* r = g_pSoundManager.GetRecord(i);
+        return g_pSoundManager.IsPlaying(i) && r && !r->m_stopFading && r->m_targetVolume > 0.0f;
+    }
+};
+
+TEST_F(GameStatesMusicTest, ATrackStillFadingOutIsTakenBack) {
+    SetGameState(GAME_STATE_MAINMENU, 0, 0);
+    EXPECT_TRUE(Audible(SOUND_MENU_MUSIC));
+    // The intro stops the menu music with a fade; back in the menu before the fade is over,
+    // the menu track must play on rather than fade to silence.
+    SetGameState(GAME_STATE_INTRO, 0, 0);
+    EXPECT_TRUE(Audible(SOUND_STORY_MUSIC));
+    EXPECT_FALSE(Audible(SOUND_MENU_MUSIC));
+    SetGameState(GAME_STATE_MAINMENU, 0, 0);
+    EXPECT_TRUE(Audible(SOUND_MENU_MUSIC));
+
+    // Entering the intro again while its track plays: the stop and the play leave it playing.
+    SetGameState(GAME_STATE_INTRO, 0, 0);
+    SetGameState(GAME_STATE_INTRO, 0, 0);
+    EXPECT_TRUE(Audible(SOUND_STORY_MUSIC));
+}
+
+} // namespace
