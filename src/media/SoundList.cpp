@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "shell/XmlFile.h"
 #include "media/FileLibrary.h"
 #include "media/SoundManager.h"
 #include "platform/Files.h"
@@ -17,17 +18,6 @@
 namespace {
 constexpr const char16_t* kLibrary = u"Sounds\\sounds.vpk";
 constexpr size_t kMaxText = 259;
-
-bool ReadWholeFile(const char16_t* path, std::vector<char>* bytes) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (file == nullptr) return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 // HashId over the first 259 characters; an empty text is reported and hashes to 0.
 int32_t HashAttribute(const pugi::xml_node& node, const char* name, int element) {
@@ -51,9 +41,8 @@ HRESULT CSoundManager::LoadSoundsXML(const char16_t* path) {
         return E_FAIL;
     }
     const char16_t* shownPath = path != nullptr ? path : u"";
-    std::vector<char> bytes;
     pugi::xml_document doc;
-    if (path == nullptr || !ReadWholeFile(path, &bytes) || !doc.load_buffer(bytes.data(), bytes.size())) {
+    if (!LoadXmlFile(path, doc)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load XML:%s\n", shownPath);
         return E_FAIL;
     }

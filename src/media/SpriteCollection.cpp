@@ -1,5 +1,6 @@
 // Loading a .bsx sprite collection into its flat lists, the lookups other code makes into it,
 // drawing one step, and the device hooks that create and drop the textures.
+#include "shell/XmlFile.h"
 #include "media/SpriteCollection.h"
 #include <algorithm>
 #include <cstdio>
@@ -30,17 +31,6 @@ int CountElements(pugi::xml_node list) {
     int count = 0;
     ForEachElement(list, [&](pugi::xml_node, int) { ++count; });
     return count;
-}
-
-bool ReadWholeFile(const char16_t* path, std::vector<char>& bytes) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) return false;
-    char chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 // The file-only levels of a collection, kept while the kept lists are filled from them.
@@ -93,9 +83,8 @@ HRESULT SpriteCollection::loadSpriteXML(const char16_t* path) {
     Release();
     WStrCopy(m_path, SPRITE_PATH_CHARS, path);
 
-    std::vector<char> bytes;
     pugi::xml_document doc;
-    if (!ReadWholeFile(path, bytes) || !doc.load_buffer(bytes.data(), bytes.size())) {
+    if (!LoadXmlFile(path, doc)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load Sprites XML:%s\n", path);
         return E_FAIL;
     }

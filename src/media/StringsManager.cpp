@@ -1,5 +1,6 @@
 // Reading "strings.xml" into the table of localized strings, converting texts to glyph codes,
 // and the run-time rewriting of entries with formatted text.
+#include "shell/XmlFile.h"
 #include "media/StringsManager.h"
 
 #include <algorithm>
@@ -18,18 +19,6 @@
 namespace {
 
 constexpr char16_t kNotFoundText[] = u"![StringNotFound]!";
-
-// The file is read through the game's one file-open function and parsed from memory.
-bool ReadWholeFile(const char16_t* path, std::vector<char>& data) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) return false;
-    char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + n);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 std::unique_ptr<char16_t[]> CopyText(const char16_t* text, size_t length) {
     auto copy = std::make_unique<char16_t[]>(length + 1);
@@ -70,10 +59,8 @@ HRESULT CStringsManager::LoadStringsXML(const char16_t* path) {
     Release();
     if (!path) path = u"";
 
-    std::vector<char> data;
     pugi::xml_document doc;
-    if (!ReadWholeFile(path, data) ||
-        !doc.load_buffer(data.data(), data.size(), pugi::parse_default, pugi::encoding_auto)) {
+    if (!LoadXmlFile(path, doc)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load XML:%s\n", path);
         return E_FAIL;
     }

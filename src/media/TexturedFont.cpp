@@ -1,5 +1,6 @@
 // Bitmap fonts: loading the font file, measuring and drawing one line (plain, with a glint
 // sweep, scaled to fit), and the fonts manager with its device hooks.
+#include "shell/XmlFile.h"
 #include "media/TexturedFont.h"
 
 #include <algorithm>
@@ -26,18 +27,6 @@ CStringsManager* g_pStringsManager = nullptr;
 namespace {
 
 constexpr size_t kIdChars = 259;
-
-// Reads the whole file through the game's file layer and parses it with pugixml's defaults.
-bool LoadXmlDocument(const char16_t* path, pugi::xml_document& doc) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) return false;
-    std::string bytes;
-    char chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-    std::fclose(file);
-    return static_cast<bool>(doc.load_buffer(bytes.data(), bytes.size()));
-}
 
 // Element children only: comments and stray text between items are not items.
 template <typename F>
@@ -99,7 +88,7 @@ HRESULT TexturedFont::loadFontXML(const char16_t* path, CTexturedFontsManager* m
     WStrCopy(m_filePath, FONT_PATH_CHARS, path);
 
     pugi::xml_document doc;
-    if (!LoadXmlDocument(path, doc)) {
+    if (!LoadXmlFile(path, doc)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load Font XML:%s\n", path);
         return E_FAIL;
     }

@@ -39,6 +39,26 @@ FILE* OpenFile(const char16_t* gamePath, const char* mode) {
     return std::fopen(NativePath(gamePath).c_str(), mode);
 }
 
+HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, size_t maxBytes) {
+    bytes.clear();
+    FILE* file = OpenFile(gamePath, "rb");
+    if (!file) return E_NOTFOUND;
+    uint8_t chunk[16384];
+    size_t got;
+    bool tooBig = false;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (bytes.size() + got > maxBytes) { tooBig = true; break; }
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool failed = tooBig || std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        bytes.clear();
+        return E_INVALIDDATA;
+    }
+    return S_OK;
+}
+
 bool FileExists(const char16_t* gamePath) {
     if (!gamePath || !*gamePath) return false;
     struct stat st {};

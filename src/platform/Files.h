@@ -2,7 +2,10 @@
 // the data and user-folder paths are built); this is the one place where they become native.
 #pragma once
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <vector>
+#include "platform/Result.h"
 
 namespace plat {
 
@@ -12,6 +15,10 @@ std::string NativePath(const std::u16string& gamePath);
 
 // fopen with the game's path; mode as for fopen ("rb", "wb", "ab", ...). Null on failure.
 FILE* OpenFile(const char16_t* gamePath, const char* mode);
+
+// Reads a whole file. S_OK, E_NOTFOUND when it cannot be opened, E_INVALIDDATA on a read
+// error or when it is larger than maxBytes (nothing is kept then).
+HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, size_t maxBytes = SIZE_MAX);
 
 bool FileExists(const char16_t* gamePath);
 bool CreateFolder(const char16_t* gamePath);            // true also when it already exists

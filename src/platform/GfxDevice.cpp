@@ -212,7 +212,7 @@ bool Device::Impl::CreateGL(std::string& error) {
     glGenSamplers(kStages, samplers.data());
     for (int s = 0; s < kStages; ++s) glBindSampler(static_cast<GLuint>(s), samplers[static_cast<size_t>(s)]);
 
-    // D3D's flat shading takes a triangle's first vertex.
+    // Flat shading in the game's pipeline takes a triangle's first vertex.
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
@@ -273,7 +273,7 @@ void Device::Impl::ApplyStates() {
     else glDisable(GL_DEPTH_TEST);
     glDepthMask(rs[Index(RS::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
 
-    // Row-vector matrices: clip = p * World * View * Projection, then D3D's 0..1 depth to GL's -1..1.
+    // Row-vector matrices: clip = p * World * View * Projection, then the 0..1 depth range to GL's -1..1.
     Matrix wvp, depth;
     MatrixMultiply(&wvp, &transforms[0], &transforms[1]);
     MatrixMultiply(&wvp, &wvp, &transforms[2]);

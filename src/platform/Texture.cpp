@@ -15,23 +15,7 @@ namespace plat {
 namespace {
 
 // Picture files of the game are well under this; a bigger one is not read into memory at all.
-constexpr long kMaxImageFileBytes = 256L * 1024 * 1024;
-
-HRESULT ReadWholeFile(const char16_t* path, std::vector<uint8_t>& bytes) {
-    FILE* f = OpenFile(path, "rb");
-    if (!f) return E_NOTFOUND;
-    HRESULT hr = S_OK;
-    long size = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-    if (size < 0 || size > kMaxImageFileBytes || std::fseek(f, 0, SEEK_SET) != 0) {
-        hr = E_INVALIDDATA;
-    } else {
-        bytes.resize(static_cast<size_t>(size));
-        if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) hr = E_INVALIDDATA;
-    }
-    std::fclose(f);
-    return hr;
-}
+constexpr size_t kMaxImageFileBytes = 256L * 1024 * 1024;
 
 uint8_t Channel(uint32_t c, int shift) { return static_cast<uint8_t>(c >> shift); }
 
@@ -117,7 +101,7 @@ HRESULT DecodeImageFile(const char16_t* path, std::vector<uint32_t>& argb, Image
     info = ImageInfo{};
     if (!path || !*path) return E_NOTFOUND;
     std::vector<uint8_t> bytes;
-    HRESULT hr = ReadWholeFile(path, bytes);
+    HRESULT hr = ReadWholeFile(path, bytes, kMaxImageFileBytes);
     if (FAILED(hr)) return hr;
     detail::DecodedImage image;
     hr = detail::DecodeImageBytes(bytes.data(), bytes.size(), image);

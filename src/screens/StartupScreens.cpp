@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/XmlFile.h"
 #include "platform/Files.h"
 #include "screens/Back.h"
 #include "shell/DrawingServices.h"
@@ -18,17 +19,6 @@
 #include "shell/WideText.h"
 
 namespace {
-
-bool ReadFileBytes(const char16_t* path, std::vector<char>& bytes) {
-    FILE* file = plat::OpenFile(path, "rb");
-    if (!file) return false;
-    char chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
 
 uint32_t AlphaByte(float opacity) {
     const float byte = opacity * 255.0f;
@@ -64,9 +54,8 @@ HRESULT CBack::LoadPicture(const char16_t* path) {
 bool CBack::ReadSplashList() {
     char16_t listPath[MAX_PATH_CHARS];
     FormatW(listPath, MAX_PATH_CHARS, u"%sSplashes\\splashes.xml", g_exeFolder);
-    std::vector<char> bytes;
     pugi::xml_document doc;
-    if (!ReadFileBytes(listPath, bytes) || !doc.load_buffer(bytes.data(), bytes.size())) return false;
+    if (!LoadXmlFile(listPath, doc)) return false;
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "Splashes") return false;
 

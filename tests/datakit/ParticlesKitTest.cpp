@@ -66,7 +66,9 @@ TEST_F(ParticlesKit, ImageZeroHoldsSixteenBandColumnsInItsTopQuarter) {
         }
     }
     for (const auto& fm : coll.m_frameModules) {
-        if (fm->imageIdx == 0) EXPECT_GE(fm->Y, h / 4) << "no picture overlaps the band";
+        if (fm->imageIdx == 0) {
+            EXPECT_GE(fm->Y, h / 4) << "no picture overlaps the band";
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "InProcessGame.h"
 #include "GameProcess.h"
 #include "platform/Framework.h"
 #include "platform/GfxDevice.h"
@@ -26,24 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_old) setenv(m_name, m_old->c_str(), 1);
-        else unsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 struct Frame {
     std::vector<uint32_t> argb;   // 1024 x 768, top row first
@@ -119,26 +102,14 @@ void Watch(uint64_t turn) {
 }
 
 TEST(StartupScreens, ShowSplashesMakerAndLoadingThenFadeTowardsTheMenu) {
-    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    if (!plat::CanStartGraphics()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-    std::string pattern = (fs::temp_directory_path() / "tolvaren-startup-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path world = pattern;
-    fs::create_directories(world / "run");
+    if (!e2e::UseHeadlessDrivers()) GTEST_SKIP() << "no OpenGL 3.3 context here";
     s_outFolder = fs::temp_directory_path() / "tolvaren-startup-frames";
     fs::create_directories(s_outFolder);
     s_frames.clear();
     s_reachedMenu = false;
-    {
-        ScopedEnv data("XDG_DATA_HOME", (world / "share").string());
-        ScopedEnv runtime("XDG_RUNTIME_DIR", (world / "run").string());
-        plat::UseVirtualClock(true, 1.0 / 30.0);
-        plat::SetLoopHook(Watch);
-        EXPECT_EQ(WinMain(), 0);
-        plat::SetLoopHook(nullptr);
-        plat::UseVirtualClock(false);
-    }
+    const e2e::InProcessRun run = e2e::RunGameInProcess("tolvaren-startup", Watch, 1.0 / 30.0);
+    EXPECT_EQ(run.result, 0);
+    const fs::path world = run.world;
     std::printf("start-up frames kept in %s\n", s_outFolder.string().c_str());
     RecordProperty("frames", s_outFolder.string());
     const std::string log = e2e::ReadText(world / "share" / "Brenvik" / "Tolvaren" / "error.log");
