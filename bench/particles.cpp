@@ -11,10 +11,10 @@
 #include "platform/GfxDevice.h"
 #include "platform/HeadlessContext.h"
 #include "platform/SpriteBatch.h"
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
-#include "shell/GameRand.h"
-#include "shell/WideText.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
+#include "base/GameRand.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/GfxDevice.h"
 #include "platform/SpriteBatch.h"
 #include "platform/Texture.h"
-#include "shell/DrawingServices.h"
+#include "base/DrawingServices.h"
 
 namespace {
 

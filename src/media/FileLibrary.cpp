@@ -8,9 +8,9 @@
 #include <new>
 #include <vector>
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/WideFormat.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/WideFormat.h"
 
 namespace {
 bool ReadU8(FILE* f, uint8_t* value) { return std::fread(value, 1, 1, f) == 1; }

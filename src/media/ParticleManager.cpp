@@ -5,9 +5,9 @@
 #include <new>
 #include "media/TexturedFont.h"
 #include "platform/SpriteBatch.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/DrawingServices.h"
-#include "shell/WideText.h"
+#include "base/AdditiveBlend.h"
+#include "base/DrawingServices.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include "media/ParticleManager.h"
-#include "shell/GameRand.h"
+#include "base/GameRand.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include "media/ParticleManager.h"
 #include "platform/SpriteBatch.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
+#include "base/AdditiveBlend.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "shell/XmlFile.h"
+#include "base/XmlFile.h"
 #include "media/FileLibrary.h"
 #include "media/SoundManager.h"
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/HashId.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/HashId.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 namespace {
 constexpr const char16_t* kLibrary = u"Sounds\\sounds.vpk";

@@ -7,8 +7,8 @@
 #include <thread>
 #include "media/OggDecode.h"
 #include "platform/Sound.h"
-#include "shell/ErrorLog.h"
-#include "shell/HashId.h"
+#include "base/ErrorLog.h"
+#include "base/HashId.h"
 
 CSoundManager::~CSoundManager() { Release(); }
 

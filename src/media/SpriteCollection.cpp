@@ -1,6 +1,6 @@
 // Loading a .bsx sprite collection into its flat lists, the lookups other code makes into it,
 // drawing one step, and the device hooks that create and drop the textures.
-#include "shell/XmlFile.h"
+#include "base/XmlFile.h"
 #include "media/SpriteCollection.h"
 #include <algorithm>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <pugixml.hpp>
 #include "platform/Files.h"
 #include "platform/SpriteBatch.h"
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
-#include "shell/HashId.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
+#include "base/HashId.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 namespace {
 

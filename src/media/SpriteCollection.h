@@ -7,7 +7,7 @@
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
 #include "platform/Texture.h"
-#include "shell/Geometry.h"
+#include "base/Geometry.h"
 
 constexpr uint32_t ANIM_FLAG_LOOP = 0x01;
 // A frame's module count is kept in 8 bits; files with more are refused rather than drawn as 0.

@@ -1,8 +1,8 @@
 // Advancing an animation's clock and drawing its current step: plain, clipped and tiled.
 #include "media/SpriteInstance.h"
 #include "media/SpriteCollection.h"
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
 
 namespace {
 

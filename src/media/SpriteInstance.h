@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "platform/GfxDevice.h"
-#include "shell/Geometry.h"
+#include "base/Geometry.h"
 
 class SpriteCollection;
 

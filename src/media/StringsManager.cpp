@@ -1,6 +1,6 @@
 // Reading "strings.xml" into the table of localized strings, converting texts to glyph codes,
 // and the run-time rewriting of entries with formatted text.
-#include "shell/XmlFile.h"
+#include "base/XmlFile.h"
 #include "media/StringsManager.h"
 
 #include <algorithm>
@@ -11,10 +11,10 @@
 #include <pugixml.hpp>
 
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/HashId.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/HashId.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 namespace {
 

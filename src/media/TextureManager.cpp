@@ -2,9 +2,9 @@
 #include "media/TextureManager.h"
 #include <new>
 #include <string_view>
-#include "shell/ErrorLog.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 namespace {
 constexpr size_t kLogChars = 512;

@@ -1,6 +1,6 @@
 // Bitmap fonts: loading the font file, measuring and drawing one line (plain, with a glint
 // sweep, scaled to fit), and the fonts manager with its device hooks.
-#include "shell/XmlFile.h"
+#include "base/XmlFile.h"
 #include "media/TexturedFont.h"
 
 #include <algorithm>
@@ -14,12 +14,12 @@
 #include "platform/Files.h"
 #include "platform/GfxMath.h"
 #include "platform/SpriteBatch.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
-#include "shell/HashId.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/AdditiveBlend.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
+#include "base/HashId.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 plat::Device* g_pFontDevice = nullptr;
 CStringsManager* g_pStringsManager = nullptr;

@@ -15,9 +15,6 @@ namespace plat {
 
 namespace {
 
-using detail::Utf16ToUtf8;
-using detail::Utf8ToUtf16;
-
 std::string ToNative(std::u16string_view gamePath) {
     std::string path = Utf16ToUtf8(gamePath);
     for (char& c : path)
@@ -29,7 +26,7 @@ std::string ToNative(std::u16string_view gamePath) {
 
 std::string NativePath(const char16_t* gamePath) {
     if (!gamePath) return {};
-    return ToNative(std::u16string_view(gamePath, detail::Utf16Length(gamePath)));
+    return ToNative(std::u16string_view(gamePath, Utf16Length(gamePath)));
 }
 
 std::string NativePath(const std::u16string& gamePath) { return ToNative(gamePath); }

@@ -140,7 +140,7 @@ HRESULT ChangeDevice(bool windowed) {
 void ShowGraphicsError(const char* what) {
     const std::string text = std::string("The game could not start its graphics: ") + what +
                              ".\nIt needs OpenGL 3.3.\n" + SDL_GetError();
-    ShowMessageBox(u"Graphics Error", detail::Utf8ToUtf16(text).c_str(), MsgButtons::Ok, MsgIcon::Error);
+    ShowMessageBox(u"Graphics Error", Utf8ToUtf16(text).c_str(), MsgButtons::Ok, MsgIcon::Error);
 }
 
 } // namespace
@@ -150,7 +150,7 @@ void SetPauseAllowedQuery(bool (*pauseAllowed)()) { State().pauseAllowed = pause
 
 HRESULT CreateGameWindow(const char16_t* title) {
     auto& s = State();
-    const std::string title8 = detail::Utf16ToUtf8(title ? std::u16string_view(title) : std::u16string_view());
+    const std::string title8 = Utf16ToUtf8(title ? std::u16string_view(title) : std::u16string_view());
     if (s.window) {
         // A second creation is no error, as registering an existing window class is none.
         SDL_SetWindowTitle(s.window, title8.c_str());

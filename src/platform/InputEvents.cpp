@@ -93,7 +93,7 @@ void Key(const SDL_KeyboardEvent& key) {
 }
 
 void Text(const char* utf8) {
-    for (const char16_t unit : detail::Utf8ToUtf16(utf8)) SendMsg(WindowMsg::Char, unit);
+    for (const char16_t unit : Utf8ToUtf16(utf8)) SendMsg(WindowMsg::Char, unit);
 }
 
 uint32_t OurWindowId() { return State().window ? SDL_GetWindowID(State().window) : 0; }

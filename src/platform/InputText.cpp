@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace plat::detail {
+namespace plat {
 
 std::string Utf16ToUtf8(std::u16string_view s) {
     std::string out;
@@ -83,4 +83,4 @@ size_t Utf16Length(const char16_t* text) {
     return n;
 }
 
-} // namespace plat::detail
+} // namespace plat

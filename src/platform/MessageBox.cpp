@@ -53,8 +53,8 @@ MsgAnswer ShowMessageBox(const char16_t* title, const char16_t* text, MsgButtons
     ++g_lastBox.count;
     if (g_presetAnswer) return *g_presetAnswer;
 
-    const std::string title8 = detail::Utf16ToUtf8(g_lastBox.title);
-    const std::string text8 = detail::Utf16ToUtf8(g_lastBox.text);
+    const std::string title8 = Utf16ToUtf8(g_lastBox.title);
+    const std::string text8 = Utf16ToUtf8(g_lastBox.text);
     if (HeadlessVideo()) {
         WriteToStderr(title8, text8);
         return DefaultAnswer(buttons);

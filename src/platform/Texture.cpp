@@ -149,7 +149,7 @@ namespace {
 template <typename Encoder>
 bool WriteImage(const char* utf8Path, Encoder encode) {
     if (!utf8Path || !*utf8Path) return false;
-    const std::u16string path = detail::Utf8ToUtf16(utf8Path);
+    const std::u16string path = Utf8ToUtf16(utf8Path);
     FILE* f = OpenFile(path.c_str(), "wb");
     if (!f) return false;
     bool ok = encode(f);

@@ -2,9 +2,9 @@
 // the zoom of the whole screen drawing, and the device hooks of its two sprite collections.
 #include "screens/Back.h"
 
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
-#include "shell/GameStates.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
+#include "base/GameStateRequests.h"
 
 CBack::CBack() : m_setGameState(&SetGameState) {}
 

@@ -11,8 +11,8 @@
 #include "platform/Result.h"
 #include "platform/Texture.h"
 #include "screens/BackObject.h"
-#include "shell/Geometry.h"
-#include "shell/Paths.h"
+#include "base/Geometry.h"
+#include "base/Paths.h"
 
 // Screen states. Careful: 2 and 3 are the reverse of the game states 2 (maker) and 3 (loading).
 enum : int {

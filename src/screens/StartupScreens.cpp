@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "shell/XmlFile.h"
+#include "base/XmlFile.h"
 #include "platform/Files.h"
 #include "screens/Back.h"
-#include "shell/DrawingServices.h"
-#include "shell/ErrorLog.h"
-#include "shell/GameStates.h"
-#include "shell/Input.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/DrawingServices.h"
+#include "base/ErrorLog.h"
+#include "base/GameStateRequests.h"
+#include "base/InputState.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 namespace {
 

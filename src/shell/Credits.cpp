@@ -10,11 +10,11 @@
 #include "media/SpriteCollection.h"
 #include "media/TexturedFont.h"
 #include "screens/Back.h"
-#include "shell/GameRand.h"
+#include "base/GameRand.h"
 #include "shell/GameStates.h"
 #include "shell/Input.h"
 #include "shell/LoadingTimeline.h"
-#include "shell/TickTable.h"
+#include "base/TickTable.h"
 
 float g_creditsTimer = 0.0f;
 

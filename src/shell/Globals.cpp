@@ -10,9 +10,9 @@
 #include "media/TextureManager.h"
 #include "media/TexturedFont.h"
 #include "screens/Back.h"
-#include "shell/Profiles.h"
-#include "shell/Random.h"
-#include "shell/TickTable.h"
+#include "base/Profiles.h"
+#include "base/Random.h"
+#include "base/TickTable.h"
 #include "ui/ControlsManager.h"
 
 CFileLibrary g_fileLibrary;

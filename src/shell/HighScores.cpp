@@ -10,12 +10,12 @@
 #include "board/Playground.h"
 #include "media/StringsManager.h"
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/Profiles.h"
-#include "shell/SaveData.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/Profiles.h"
+#include "base/SaveData.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 HighScoreTable g_highScores;
 HighScoreTable g_highScoreTable;

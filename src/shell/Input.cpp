@@ -6,7 +6,7 @@
 #include "board/Playground.h"
 #include "screens/Back.h"
 #include "shell/GameStates.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "ui/ControlsManager.h"
 
 int g_mouseX = 0, g_mouseY = 0;

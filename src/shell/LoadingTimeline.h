@@ -5,8 +5,7 @@
 #include <array>
 #include <cstdint>
 #include "platform/GfxDevice.h"
-
-class TexturedFont;
+#include "base/LoadedAssets.h"
 
 // Sub-states of the loading state (g_subState).
 enum : int { LOADING_WAIT_PICTURE = 0, LOADING_RUNNING = 1, LOADING_DONE = 2, LOADING_IDLE = 3 };
@@ -19,12 +18,6 @@ constexpr int LOADING_BAR_WIDTH = 283;
 enum : unsigned { LOADING_MARK_DATA = 1, LOADING_MARK_SOUNDS = 2, LOADING_MARK_CURSOR = 4 };
 
 extern float g_loadingTimer;
-extern TexturedFont* g_pFontSmall;
-extern TexturedFont* g_pFontMed;
-extern TexturedFont* g_pFontOrange;
-extern TexturedFont* g_pFontComic;
-// Texture-list indices of the book: covers (twice), left page, right page, chapter picture.
-extern std::array<int, 5> g_bookTextures;
 
 // The marks m with previous < m <= now, as LOADING_MARK_ bits.
 unsigned LoadingMarksCrossed(float previous, float now);

@@ -1,6 +1,6 @@
 // The list of players in "users.dat", each player's score from the progress file, deleting a
 // player's progress and the menu texts that name the players.
-#include "shell/Profiles.h"
+#include "base/Profiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,12 +11,12 @@
 
 #include "media/StringsManager.h"
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/SaveData.h"
-#include "shell/Utf16TextFile.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/SaveData.h"
+#include "base/Utf16TextFile.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 int g_currentUser = -1;
 

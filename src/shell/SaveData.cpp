@@ -1,15 +1,15 @@
 // The progress record: word access, the 1400-byte file form, and loading and saving it for the
 // current player.
-#include "shell/SaveData.h"
+#include "base/SaveData.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/Profiles.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/Profiles.h"
 
 SSaveData g_saveData;
 

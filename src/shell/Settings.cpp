@@ -1,6 +1,6 @@
 // Storage of the settings and the 10-byte "settings.dat": two little-endian floats (sound and
 // music volume), the custom-cursor byte and the full-screen byte.
-#include "shell/Settings.h"
+#include "base/Settings.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "platform/Files.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/WideFormat.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/WideFormat.h"
 
 float g_soundsVolume = 1.0f;
 float g_musicVolume = 0.75f;

@@ -3,7 +3,7 @@
 #include "shell/WindowPolicy.h"
 
 #include "platform/Framework.h"
-#include "shell/Settings.h"
+#include "base/Settings.h"
 #include "ui/ControlsManager.h"
 
 int g_workAreaWidth = 0;

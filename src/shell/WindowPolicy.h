@@ -4,15 +4,7 @@
 #include <cstdint>
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
-
-// Bits of g_renderCaps.
-constexpr uint16_t RENDERCAPS_CAPTURE = 2;       // a capture texture exists
-constexpr uint16_t RENDERCAPS_ALPHA_GEQUAL = 8;  // the device compares alpha with greater-or-equal
-
-extern int g_workAreaWidth;    // work area of the window's monitor, at the last windowed device
-extern int g_workAreaHeight;
-extern uint16_t g_renderCaps;
-extern uint8_t g_pauseAllowed; // set once the loading screen has ended
+#include "base/WindowState.h"
 
 // Copies the work area the framework recorded; called after each change to a windowed device.
 void RecordWorkArea();

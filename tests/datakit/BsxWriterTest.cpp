@@ -6,7 +6,7 @@
 #include "media/SpriteTestSupport.h"
 #include "paint/BsxWriter.h"
 #include "paint/SheetPacker.h"
-#include "shell/HashId.h"
+#include "base/HashId.h"
 
 using datakit::BsxWriter;
 using datakit::Canvas;

@@ -14,8 +14,8 @@
 #include "media/StringsManager.h"
 #include "media/TexturedFont.h"
 #include "platform/Texture.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 #include "strings/Alphabet.h"
 
 namespace {

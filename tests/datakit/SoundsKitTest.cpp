@@ -18,10 +18,10 @@
 #include "media/OggDecode.h"
 #include "media/SoundManager.h"
 #include "platform/Sound.h"
-#include "shell/ErrorLog.h"
-#include "shell/HashId.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/HashId.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 #include "sounds/SoundTable.h"
 
 namespace {

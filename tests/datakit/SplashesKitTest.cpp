@@ -12,8 +12,8 @@
 #include "Generators.h"
 #include "platform/Texture.h"
 #include "screens/Back.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "shell/GameStates.h"
 #include "shell/LoadingTimeline.h"
 #include "shell/Startup.h"
-#include "shell/WideText.h"
+#include "base/WideText.h"
 
 namespace {
 

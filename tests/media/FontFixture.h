@@ -18,9 +18,9 @@
 #include "platform/GfxDevice.h"
 #include "platform/SpriteBatch.h"
 #include "platform/Texture.h"
-#include "shell/DrawingServices.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/DrawingServices.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 namespace fonttest {
 

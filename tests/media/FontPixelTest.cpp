@@ -15,9 +15,9 @@
 #include "platform/GfxTestSupport.h"
 #include "platform/HeadlessContext.h"
 #include "platform/SpriteBatch.h"
-#include "shell/DrawingServices.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/DrawingServices.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 namespace {
 

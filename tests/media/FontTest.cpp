@@ -3,8 +3,8 @@
 #include "FontFixture.h"
 
 #include "platform/System.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/HashId.h"
+#include "base/AdditiveBlend.h"
+#include "base/HashId.h"
 
 namespace fonttest {
 namespace {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include "SpriteTestSupport.h"
 #include "media/ParticleManager.h"
-#include "shell/AdditiveBlend.h"
+#include "base/AdditiveBlend.h"
 
 using spritetest::HeadlessBatch;
 using spritetest::TempFolder;

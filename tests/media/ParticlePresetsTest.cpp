@@ -6,7 +6,7 @@
 #include <map>
 #include <numbers>
 #include "media/ParticleManager.h"
-#include "shell/GameRand.h"
+#include "base/GameRand.h"
 
 namespace {
 

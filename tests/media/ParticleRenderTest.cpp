@@ -10,8 +10,8 @@
 #include "platform/GfxTestSupport.h"
 #include "platform/HeadlessContext.h"
 #include "platform/SpriteBatch.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/DrawingServices.h"
+#include "base/AdditiveBlend.h"
+#include "base/DrawingServices.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // and the draw, including a particle collection without an image.
 #include <gtest/gtest.h>
 #include "media/ParticleManager.h"
-#include "shell/AdditiveBlend.h"
+#include "base/AdditiveBlend.h"
 
 namespace {
 

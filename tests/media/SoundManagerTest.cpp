@@ -7,7 +7,7 @@
 #include <vector>
 #include "SoundTestFolder.h"
 #include "media/SoundManager.h"
-#include "shell/HashId.h"
+#include "base/HashId.h"
 
 namespace {
 

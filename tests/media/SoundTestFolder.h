@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/Sound.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 #include "sounds/OggEncode.h"
 
 class SoundTestFolder : public ::testing::Test {

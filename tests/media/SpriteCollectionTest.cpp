@@ -2,7 +2,7 @@
 // rule and the device cycle of the textures.
 #include <gtest/gtest.h>
 #include "media/SpriteCollection.h"
-#include "shell/HashId.h"
+#include "base/HashId.h"
 #include "SpriteTestSupport.h"
 
 using spritetest::HeadlessBatch;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "media/StringsTestFolder.h"
-#include "shell/HashId.h"
+#include "base/HashId.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "media/StringsTestFolder.h"
-#include "shell/HashId.h"
+#include "base/HashId.h"
 
 namespace {
 

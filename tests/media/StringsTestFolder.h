@@ -10,9 +10,9 @@
 #include <string>
 
 #include "media/StringsManager.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 class StringsTestFolder : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameStatesTestWorld.h"
-#include "shell/GameRand.h"
+#include "base/GameRand.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "StartupTestFolder.h"
 #include "platform/GfxDevice.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/DrawingServices.h"
+#include "base/AdditiveBlend.h"
+#include "base/DrawingServices.h"
 #include "shell/FrameLoop.h"
 #include "shell/Startup.h"
 #include "shell/WindowPolicy.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameStatesTestWorld.h"
-#include "shell/DrawingServices.h"
+#include "base/DrawingServices.h"
 
 namespace {
 

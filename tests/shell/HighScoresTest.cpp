@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/WideFormat.h"
+#include "base/WideFormat.h"
 
 class HighScores : public ProfilesTestFolder {
 protected:

@@ -6,7 +6,7 @@
 
 #include "GameStatesTestWorld.h"
 #include "media/StringsManager.h"
-#include "shell/WideFormat.h"
+#include "base/WideFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // scores, deleting a player's progress and the player strings of the menu.
 #include "ProfilesTestFolder.h"
 
-#include "shell/WideFormat.h"
+#include "base/WideFormat.h"
 
 namespace {
 

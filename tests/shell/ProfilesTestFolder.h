@@ -14,11 +14,11 @@
 #include "board/Playground.h"
 #include "media/StringsManager.h"
 #include "shell/HighScores.h"
-#include "shell/Paths.h"
-#include "shell/Profiles.h"
-#include "shell/SaveData.h"
-#include "shell/Settings.h"
-#include "shell/WideText.h"
+#include "base/Paths.h"
+#include "base/Profiles.h"
+#include "base/SaveData.h"
+#include "base/Settings.h"
+#include "base/WideText.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -15,8 +15,8 @@
 #include "platform/Files.h"
 #include "platform/Framework.h"
 #include "platform/System.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include "StartupTestFolder.h"
 #include "platform/Framework.h"
 #include "platform/System.h"
-#include "shell/DrawingServices.h"
-#include "shell/Settings.h"
+#include "base/DrawingServices.h"
+#include "base/Settings.h"
 #include "shell/Startup.h"
 #include "shell/WindowPolicy.h"
 

@@ -7,7 +7,7 @@
 #include <pugixml.hpp>
 #include "paint/SheetPacker.h"
 #include "platform/Files.h"
-#include "shell/WideText.h"
+#include "base/WideText.h"
 
 namespace datakit {
 namespace {

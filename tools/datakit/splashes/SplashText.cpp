@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/WideText.h"
+#include "base/WideText.h"
 
 namespace datakit {
 namespace {

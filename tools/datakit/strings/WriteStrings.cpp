@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include "shell/WideText.h"
+#include "base/WideText.h"
 #include "strings/Alphabet.h"
 #include "strings/StringIds.h"
 #include "strings/StringTexts.h"

@@ -1,5 +1,5 @@
 // MT19937 as published in 1998, with its seeding by the multiplier 69069.
-#include "shell/Random.h"
+#include "base/Random.h"
 
 namespace {
 constexpr int kShift = 397;

@@ -1,7 +1,7 @@
 // Rectangles, points and the inclusive hit tests of controls and sprites.
-#include "shell/Geometry.h"
+#include "base/Geometry.h"
 
-#include "shell/Input.h"
+#include "base/InputState.h"
 
 CRectXYWH& CRectXYWH::Clear() {
     x = y = w = h = 0;

@@ -1,7 +1,7 @@
 // Level numbering across the chapter boundaries and the mini-game positions.
 #include <gtest/gtest.h>
 
-#include "shell/LevelNumbering.h"
+#include "base/LevelNumbering.h"
 
 namespace {
 

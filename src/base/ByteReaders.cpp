@@ -1,5 +1,5 @@
 // Byte readers of the level loader; a file that ends early reads as zeros.
-#include "shell/ByteReaders.h"
+#include "base/ByteReaders.h"
 
 uint8_t ReadU8(FILE* file) {
     unsigned char b = 0;

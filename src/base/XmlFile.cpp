@@ -1,5 +1,5 @@
 // Reading the game's XML data files.
-#include "shell/XmlFile.h"
+#include "base/XmlFile.h"
 
 #include <cstdint>
 #include <vector>

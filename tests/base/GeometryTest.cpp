@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "shell/Geometry.h"
-#include "shell/Input.h"
+#include "base/Geometry.h"
+#include "base/InputState.h"
 
 namespace {
 

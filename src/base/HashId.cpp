@@ -1,5 +1,5 @@
 // The identifier hash (h = h x 33 + c from 5381, ASCII capitals folded first).
-#include "shell/HashId.h"
+#include "base/HashId.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/Files.h"
 #include "platform/Framework.h"
 #include "platform/System.h"
-#include "shell/ErrorLog.h"
-#include "shell/Paths.h"
-#include "shell/WideText.h"
+#include "base/ErrorLog.h"
+#include "base/Paths.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The easing curve: its fixed points, no clamping, and agreement with the Hermite form.
 #include <gtest/gtest.h>
 
-#include "shell/Ease.h"
+#include "base/Ease.h"
 
 namespace {
 

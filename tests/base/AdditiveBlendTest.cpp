@@ -5,8 +5,8 @@
 #include "platform/GfxDevice.h"
 #include "platform/SpriteBatch.h"
 #include "platform/Texture.h"
-#include "shell/AdditiveBlend.h"
-#include "shell/DrawingServices.h"
+#include "base/AdditiveBlend.h"
+#include "base/DrawingServices.h"
 
 namespace {
 

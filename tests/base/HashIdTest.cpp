@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "shell/HashId.h"
-#include "shell/WideText.h"
+#include "base/HashId.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and closes the file, so the log is complete on disk even when the program dies right after.
 // Wide messages are written as UTF-8 and every line break as CR LF, as a text-mode log reads on
 // the platform the game's logs were first written for.
-#include "shell/ErrorLog.h"
+#include "base/ErrorLog.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,9 +13,9 @@
 #include "platform/Files.h"
 #include "platform/Framework.h"
 #include "platform/System.h"
-#include "shell/Paths.h"
-#include "shell/WideFormat.h"
-#include "shell/WideText.h"
+#include "base/Paths.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The periodic tick table. Phases and periods stay in float on purpose: the blink and credit
 // rhythms of the game are the ones float accumulation gives.
-#include "shell/TickTable.h"
+#include "base/TickTable.h"
 
 CTickTable::CTickTable(int totalMs, int periodMsArg) : periodMs(periodMsArg) {
     periodSec = static_cast<float>(periodMs) / 1000.0f;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/ByteReaders.h"
+#include "base/ByteReaders.h"
 
 namespace {
 

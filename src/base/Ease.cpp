@@ -1,6 +1,6 @@
 // The easing curve, evaluated as the y of the Hermite curve from (0,0) to (1,1) with tangents
 // (1,0), term by term, so it rounds as the curve evaluation does.
-#include "shell/Ease.h"
+#include "base/Ease.h"
 
 float Ease(float t) {
     const float t2 = t * t;

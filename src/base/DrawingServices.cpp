@@ -1,9 +1,9 @@
 // The shared drawing objects and the device states that device creation, reset and every frame
 // set up for the two-dimensional drawing of the whole game.
-#include "shell/DrawingServices.h"
+#include "base/DrawingServices.h"
 
-#include "shell/AdditiveBlend.h"
-#include "shell/WindowPolicy.h"
+#include "base/AdditiveBlend.h"
+#include "base/WindowState.h"
 
 plat::SpriteBatch* g_pSprite = nullptr;
 plat::Matrix g_matOrtho;

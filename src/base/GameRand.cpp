@@ -1,6 +1,6 @@
 // The game's rand: the classic C runtime linear congruential sequence, range 0..32767, which
 // every random choice of the game scales by / 32767.
-#include "shell/GameRand.h"
+#include "base/GameRand.h"
 
 namespace {
 uint32_t g_randState = 1;   // as the C runtime starts before any seeding

@@ -1,5 +1,5 @@
 // UTF-16LE text files with a byte-order mark and CR LF line ends, and a scanner over their words.
-#include "shell/Utf16TextFile.h"
+#include "base/Utf16TextFile.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The additive-blend switches of the shared sprite batch. The flag makes them idempotent, so a
 // run of glowing sprites costs one flush, not one per sprite.
-#include "shell/AdditiveBlend.h"
+#include "base/AdditiveBlend.h"
 
-#include "shell/DrawingServices.h"
+#include "base/DrawingServices.h"
 
 uint8_t g_additiveBlend = 0;
 

@@ -1,14 +1,14 @@
 // The bounded UTF-16 formatter. Our own parser of the format, because the C library's wide printf
 // reads %s as a narrow string and gives no defined contents on truncation; single numbers are
 // rendered by the narrow snprintf, which is exact and locale-free for the conversions we pass.
-#include "shell/WideFormat.h"
+#include "base/WideFormat.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
 
-#include "shell/WideText.h"
+#include "base/WideText.h"
 
 namespace {
 

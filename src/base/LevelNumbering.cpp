@@ -1,5 +1,5 @@
 // Level numbering of the campaign.
-#include "shell/LevelNumbering.h"
+#include "base/LevelNumbering.h"
 
 namespace {
 bool IsMiniGamePosition(int r) { return r == 0 || r == 7 || r == 14; }

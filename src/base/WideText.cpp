@@ -1,6 +1,6 @@
 // UTF-16 text helpers of the game: bounded lengths and copies, the ASCII-only case fold that
 // name comparisons use, and the UTF-8 conversions at the edges (XML, file names, the log).
-#include "shell/WideText.h"
+#include "base/WideText.h"
 
 #include <cstdint>
 #include "platform/InputText.h"
@@ -51,6 +51,6 @@ int WStrNICmpAscii(const char16_t* a, const char16_t* b, size_t n) {
 }
 
 // One UTF-8 codec serves the whole game: the platform's, which paths and typed text go through.
-std::string ToUtf8(std::u16string_view text) { return plat::detail::Utf16ToUtf8(text); }
+std::string ToUtf8(std::u16string_view text) { return plat::Utf16ToUtf8(text); }
 
-std::u16string FromUtf8(std::string_view text) { return plat::detail::Utf8ToUtf16(text); }
+std::u16string FromUtf8(std::string_view text) { return plat::Utf8ToUtf16(text); }

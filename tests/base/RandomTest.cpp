@@ -5,8 +5,8 @@
 #include <random>
 #include <sstream>
 
-#include "shell/GameRand.h"
-#include "shell/Random.h"
+#include "base/GameRand.h"
+#include "base/Random.h"
 
 namespace {
 

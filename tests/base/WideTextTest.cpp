@@ -1,7 +1,7 @@
 // UTF-16 helpers: bounded copies, the ASCII-only fold of name comparisons, UTF-8 conversion.
 #include <gtest/gtest.h>
 
-#include "shell/WideText.h"
+#include "base/WideText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/WideFormat.h"
+#include "base/WideFormat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The tick table in float arithmetic, at the 25 frames per second the frame-time clamp gives.
 #include <gtest/gtest.h>
 
-#include "shell/TickTable.h"
+#include "base/TickTable.h"
 
 namespace {
 
