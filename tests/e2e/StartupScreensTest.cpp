@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "InProcessGame.h"
+#include "FrameFiles.h"
 #include "GameProcess.h"
 #include "platform/Framework.h"
 #include "platform/GfxDevice.h"
@@ -72,10 +73,7 @@ void Take(const std::string& name) {
     if (!device) return;
     Frame f;
     if (!device->ReadFramePixels(f.argb) || f.argb.size() != size_t(plat::kFrameWidth) * plat::kFrameHeight) return;
-    // What the player sees is opaque; the frame's own alpha would show as holes in a viewer.
-    std::vector<uint32_t> opaque = f.argb;
-    for (uint32_t& p : opaque) p |= 0xFF000000u;
-    plat::WritePNG((s_outFolder / (name + ".png")).string().c_str(), opaque.data(), plat::kFrameWidth, plat::kFrameHeight);
+    e2e::KeepFrame("startup", name, f.argb);
     s_frames[name] = std::move(f);
     s_barTimer[name] = g_loadingTimer;
 }
@@ -103,8 +101,7 @@ void Watch(uint64_t turn) {
 
 TEST(StartupScreens, ShowSplashesMakerAndLoadingThenFadeTowardsTheMenu) {
     if (!e2e::UseHeadlessDrivers()) GTEST_SKIP() << "no OpenGL 3.3 context here";
-    s_outFolder = fs::temp_directory_path() / "tolvaren-startup-frames";
-    fs::create_directories(s_outFolder);
+    s_outFolder = e2e::FramesFolder("startup");
     s_frames.clear();
     s_reachedMenu = false;
     const e2e::InProcessRun run = e2e::RunGameInProcess("tolvaren-startup", Watch, 1.0 / 30.0);
