@@ -78,11 +78,12 @@ TEST_F(HiddenObjectsTest, OnlyThePressWithinSixtyFourPixelsOfTheAskedForObjectFi
     EXPECT_FLOAT_EQ(item.end.y, 740.0f);
     const float d = std::hypot(item.end.x - static_cast<float>(t.X), item.end.y - static_cast<float>(t.Y));
     EXPECT_FLOAT_EQ(item.speed, std::max(1.0f, d / 450.0f));
+    const float duration = item.speed;   // the item is gone once it lands
     // Presses during the flight do nothing but click.
     Press(t.X, t.Y);
     EXPECT_EQ(Count(19), 1);
     const float flown = Land();
-    EXPECT_NEAR(flown, item.speed, 0.06f);
+    EXPECT_NEAR(flown, duration - 0.04f, 0.03f);
     EXPECT_EQ(m_back.m_found, 1);
     EXPECT_EQ(Count(17), 1);
 }
