@@ -147,7 +147,7 @@ TEST_F(ErrorLogTest, MissingFolderLosesTheEntryButStillShowsTheBox) {
     EXPECT_EQ(plat::LastMessageBox().count, boxes + 1);
 }
 
-TEST(GetExeFolder, KeepsTheTrailingBackslashAndTheFirstCharacterRule) {
+TEST(GetExeFolder, KeepsTheTrailingBackslashAndNeverAnAncestor) {
     const std::u16string path = plat::ExecutablePath();
     ASSERT_GT(path.size(), 2u);
     ASSERT_EQ(path[0], u'\\');
@@ -156,10 +156,16 @@ TEST(GetExeFolder, KeepsTheTrailingBackslashAndTheFirstCharacterRule) {
     const std::u16string expected = path.substr(0, path.rfind(u'\\') + 1);
     EXPECT_EQ(std::u16string(folder), expected);
 
-    // Cut to "\ab": the only backslash is the first character, so only it remains.
-    char16_t tiny[4];
+    // A folder that does not fit is not cut back to an ancestor (where the game would look for
+    // its data): it is left empty.
+    char16_t tiny[4] = {u'#'};
     GetExeFolder(tiny, 4);
-    EXPECT_EQ(std::u16string(tiny), u"\\");
+    EXPECT_EQ(std::u16string(tiny), u"");
+    char16_t exact[MAX_PATH_CHARS];
+    GetExeFolder(exact, expected.size() + 1);
+    EXPECT_EQ(std::u16string(exact), expected);
+    GetExeFolder(exact, expected.size());
+    EXPECT_EQ(std::u16string(exact), u"");
 }
 
 } // namespace
