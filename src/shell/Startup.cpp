@@ -183,9 +183,10 @@ int WinMain() {
         ReportError(REPORT_CRITICAL, __FILE__, __LINE__,
                     u"The program's folder could not be found, or its path is longer than %d characters.",
                     static_cast<int>(MAX_PATH_CHARS - 1));
-        return plat::GetExitCode();
+        return plat::QuitValue();
     }
-    if (!BuildUserFolder()) return plat::GetExitCode();
+    // The loop never runs, so the critical report's quit value is the exit code.
+    if (!BuildUserFolder()) return plat::QuitValue();
     BuildDataPaths();
     // The lock proves no other game of this user is between a temporary and its rename.
     if (instance.Held()) plat::RemoveStaleTemporaries(g_userFolder);
