@@ -88,10 +88,10 @@ void LogMessageW(const char16_t* format, ...) {
         for (;;) {
             va_list attempt;
             va_copy(attempt, args);
-            const size_t n = VFormatW(buffer.data(), buffer.size(), format, attempt);
+            const FormatResult r = VFormatW(buffer.data(), buffer.size(), format, attempt);
             va_end(attempt);
-            if (n + 1 < buffer.size() || buffer.size() >= (1u << 24)) {
-                text.assign(buffer.data(), n);
+            if (!r.truncated || buffer.size() >= (1u << 24)) {
+                text.assign(buffer.data(), r.length);
                 break;
             }
             buffer.resize(buffer.size() * 4);
