@@ -70,10 +70,10 @@ HRESULT CBack::EnterMiniGame(int state, int chapter, int flag) {
     m_phase = -1;
 
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%s\\backgrounds\\back%d_ho.bsx", g_dataFolder, chapter + 1);
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\backgrounds\\back%d_ho.bsx", g_dataFolder, chapter + 1);
     HRESULT hr = m_sprites.loadSpriteXML(path);
     if (SUCCEEDED(hr)) {
-        FormatW(path, MAX_PATH_CHARS, u"%s\\interfaces\\interface_mg.bsx", g_dataFolder);
+        FormatPath(path, MAX_PATH_CHARS, u"%s\\interfaces\\interface_mg.bsx", g_dataFolder);
         hr = m_mgSprites.loadSpriteXML(path);
     }
     if (FAILED(hr)) {
