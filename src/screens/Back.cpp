@@ -5,8 +5,11 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "base/GameStateRequests.h"
+#include "base/SaveData.h"
 
-CBack::CBack() : m_setGameState(&SetGameState) {}
+CBack::CBack()
+    : m_setGameState(&SetGameState), m_requestGameState(&RequestGameState), m_saveGame(&SaveGame),
+      m_layers(kControlsManagerCalls) {}
 
 CBack::~CBack() { Release(); }
 
@@ -20,7 +23,6 @@ void CBack::Release() {
 }
 
 HRESULT CBack::ChangeState(int state, int arg, int flag) {
-    (void)arg;
     (void)flag;
     Release();
 
@@ -41,9 +43,13 @@ HRESULT CBack::ChangeState(int state, int arg, int flag) {
     case BACK_SPLASHES: return EnterSplashes();
     case BACK_LOADING: return EnterLoading();
     case BACK_MAKER: return EnterMaker();
+    case BACK_MAINMENU: return EnterMainMenu();
+    case BACK_INTRO:
+    case BACK_ENDING: return EnterStory(state);
+    case BACK_GAME_BACKGROUND: return EnterChapterBackground(arg);
     default:
-        // The menu, story, background and mini-game states keep only their state for now; any
-        // other value is stored and shows nothing.
+        // The mini-game states keep only their state for now; any other value is stored and
+        // shows nothing.
         m_state = state;
         return S_OK;
     }
@@ -73,6 +79,10 @@ void CBack::OnFrameMove(float dt, float time) {
     case BACK_SPLASHES: UpdateSplashes(dt); break;
     case BACK_MAKER: UpdateMaker(dt); break;
     case BACK_LOADING: UpdateLoading(dt); break;
+    case BACK_MAINMENU: UpdateMainMenu(dt); break;
+    case BACK_INTRO:
+    case BACK_ENDING: UpdateStory(dt); break;
+    case BACK_GAME_BACKGROUND: EmitChapterParticles(); break;
     default: break;
     }
 }
@@ -95,7 +105,8 @@ void CBack::OnFrameRender() {
 
     RenderCurrentState();
 
-    // The board draws its cells under the screen zoom left set here.
+    // The board draws its cells under the screen zoom left set here; the menu leaves its own.
+    if (m_state == BACK_MAINMENU) BuildMenuMatrix(world);
     if (g_pSprite) g_pSprite->Flush();
     if (m_pDevice) m_pDevice->SetTransform(plat::TransformType::World, world);
 }
@@ -105,16 +116,13 @@ void CBack::RenderCurrentState() {
     case BACK_SPLASHES: RenderSplashes(); break;
     case BACK_MAKER: RenderMaker(); break;
     case BACK_LOADING: RenderLoading(); break;
+    case BACK_MAINMENU: RenderMainMenu(); break;
+    case BACK_INTRO:
+    case BACK_ENDING: RenderStory(); break;
+    case BACK_GAME_BACKGROUND: RenderChapterBackground(); break;
     default: break;
     }
 }
-
-void CBack::UpdateBackgroundObjects(float dt, float time) {
-    (void)dt;
-    (void)time;
-}
-
-void CBack::RenderBackgroundObjects(float time) { (void)time; }
 
 bool CBack::OnMiniGameClick(int x, int y) {
     (void)x;

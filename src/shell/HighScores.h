@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "base/HighScoreTable.h"
 
 constexpr int HIGH_SCORE_ROWS = 10;
 constexpr size_t HIGH_SCORE_FILE_SIZE = 280; // ten records of 24 bytes of name and a 4-byte score
@@ -29,8 +30,6 @@ int InsertIntoHighScoreTable(HighScoreTable& table, const char16_t* name, uint32
 // True when "hs.dat" could be opened; its entries are then in g_highScores.
 bool LoadHighScores();
 void SaveHighScores();
-// Build g_highScoreTable and its menu strings; return the current player's row or 10.
-int BuildHighScoreTable();
 int BuildHighScoreTableWithCurrent();
 // Enters the current player with this score into g_highScores and saves; returns the row or 10
 // (then nothing is written).
