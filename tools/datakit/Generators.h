@@ -13,4 +13,7 @@ bool WriteSounds(const fs::path& programFolder);      // Data/Sounds/sounds.xml 
 bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvik.jpg, Data/loading.png
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
+bool WriteMainMenu(const fs::path& programFolder);    // Data/interfaces/mainmenu.bsx + sheets
+bool WriteStory(const fs::path& programFolder);       // Data/story/intro1..5, ending1..3
+bool WriteBackgrounds(const fs::path& programFolder); // Data/backgrounds/back1..7
 }

@@ -15,6 +15,7 @@ bool WriteAll(const std::string& programFolder) {
         {"splashes", WriteSplashes},
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
+        {"main menu", WriteMainMenu}, {"story", WriteStory}, {"backgrounds", WriteBackgrounds},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {
