@@ -29,11 +29,6 @@ constexpr float kJitterPeriod = 0.05f;
 // A fixed value, or a fresh uniform draw for a range.
 float Pick(float lo, float hi) { return lo == hi ? lo : RandRange(lo, hi); }
 
-bool TickFired(int ms) {
-    const int slot = ms / g_tickTable.periodMs;
-    return g_tickTable.fired && slot >= 0 && slot < g_tickTable.count && g_tickTable.fired[slot] != 0;
-}
-
 } // namespace
 
 const std::vector<SChapterEmitter>& ChapterEmitters() {

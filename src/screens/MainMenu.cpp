@@ -49,11 +49,6 @@ const std::array<SpotLabel, MENU_SPOT_COUNT> kLabels = {{
     {4, &g_pFontMed}, {3, &g_pFontMed}, {2, &g_pFontOrange}, {5, &g_pFontMed}, {13, &g_pFontMed},
 }};
 
-bool TickFired(int ms) {
-    const int slot = ms / g_tickTable.periodMs;
-    return g_tickTable.fired && slot >= 0 && slot < g_tickTable.count && g_tickTable.fired[slot] != 0;
-}
-
 plat::Matrix SpriteScaling(float s) {
     plat::Matrix m;
     plat::MatrixScaling(&m, s, s, 1.0f);

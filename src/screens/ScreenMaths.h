@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "base/GameRand.h"
+#include "base/TickTable.h"
 
 // Opacity 0..1 as a colour's alpha byte, truncated as every fade of the game is.
 inline uint32_t OpacityByte(float opacity) {
@@ -18,4 +19,10 @@ inline uint32_t WhiteAlpha(uint32_t alphaByte) { return (alphaByte << 24) | 0xFF
 // a + (b - a) x rand() / 32767: one draw per value.
 inline float RandRange(float a, float b) {
     return a + (b - a) * static_cast<float>(GameRand()) / static_cast<float>(GAME_RAND_MAX);
+}
+
+// Whether the period of `ms` milliseconds ended in this frame.
+inline bool TickFired(int ms) {
+    const int slot = ms / g_tickTable.periodMs;
+    return g_tickTable.fired && slot >= 0 && slot < g_tickTable.count && g_tickTable.fired[slot] != 0;
 }

@@ -77,7 +77,7 @@ void Watch(uint64_t turn) {
         if (g_gameState == GAME_STATE_MAINMENU && !g_transitionActive) next(Step::MenuSettles);
         break;
     case Step::MenuSettles:
-        plat::InjectMouseMove(300, 400);
+        if (waited < 60) plat::InjectMouseMove(300, 400);
         if (waited == 60) {
             Keep("menu", "1-main-menu");
             plat::InjectMouseMove(512, 610);   // over Play: it lights up
