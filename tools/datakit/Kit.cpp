@@ -16,6 +16,7 @@ bool WriteAll(const std::string& programFolder) {
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
         {"mini-games", WriteMiniGames},
+        {"main menu", WriteMainMenu}, {"story", WriteStory}, {"backgrounds", WriteBackgrounds},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {
