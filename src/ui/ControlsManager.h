@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "media/SpriteCollection.h"
+#include "base/Geometry.h"
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
 
@@ -38,7 +39,13 @@ public:
         return -1;
     }
     void CloseAllLayers(bool now) { (void)now; }
+    void ShowTooltip(int stringIdx, bool quick) { (void)stringIdx; (void)quick; }
     void HideTooltip(bool reset) { (void)reset; }
+    // box and arrow may be null; arrow is start x, start y, end x, end y. False while a hint is active.
+    bool ShowHint(int stringIdx, const CRectXYWH* box, const float* arrow, bool clickInBox, float delay) {
+        (void)stringIdx; (void)box; (void)arrow; (void)clickInBox; (void)delay;
+        return true;
+    }
     void CancelHint(bool now) { (void)now; }
     void OnFrameMove(float dt, float time) { (void)dt; (void)time; }
     void OnFrameRender() {}

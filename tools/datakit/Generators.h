@@ -13,4 +13,6 @@ bool WriteSounds(const fs::path& programFolder);      // Data/Sounds/sounds.xml 
 bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvik.jpg, Data/loading.png
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
+bool WriteBookMeshes(const fs::path& programFolder);   // Data/3d/*.mesh: covers, pages, screen page
+bool WriteInterlevel(const fs::path& programFolder);   // Data/interlevel/interlevel.bsx + its sheets
 }

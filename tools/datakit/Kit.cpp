@@ -15,6 +15,8 @@ bool WriteAll(const std::string& programFolder) {
         {"splashes", WriteSplashes},
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
+        {"book meshes", WriteBookMeshes},
+        {"book screen", WriteInterlevel},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {
