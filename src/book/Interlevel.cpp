@@ -9,6 +9,7 @@
 #include "base/GameStateRequests.h"
 #include "base/Geometry.h"
 #include "base/InputState.h"
+#include "base/LevelNumbering.h"
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "book/BookLayout.h"
@@ -307,7 +308,7 @@ void CInterlevel::UpdateFromCapture(float dt) {
 }
 
 void CInterlevel::CheckChapterPage() {
-    if (g_levelIndex < 0 || g_levelIndex >= LEVEL_COUNT || g_levelIndex % BOOK_MARKERS != 0) return;
+    if (g_levelIndex < 0 || g_levelIndex >= LEVEL_COUNT || g_levelIndex % LEVELS_PER_CHAPTER != 0) return;
     int32_t& shown = g_chapterPageFlags[static_cast<size_t>(BookChapter(g_levelIndex))];
     if (shown != 0) return;
     shown = 1;

@@ -57,10 +57,9 @@ void SetScratch(const char16_t* format, int value) { g_stringsManager.SetString(
 void CInterlevel::Render() {
     plat::Device* device = m_pDevice;
     if (!device || !g_pSprite) return;
-    const float t = m_time;
 
     // The opening zooms the whole layer in towards the screen centre.
-    if (g_pSprite) g_pSprite->Flush();
+    g_pSprite->Flush();
     device->SetTransform(plat::TransformType::World,
                          m_mode == IL_OPENING ? OpeningLayerTransform(m_stepTimer) : g_matIdentity);
 
@@ -71,7 +70,6 @@ void CInterlevel::Render() {
     SpriteCollection::DrawFrame(&m_sprites, 0, 0, BOOK_ANIM_SCREEN, 1, kWhite);
     RenderTexts();
     RenderMarkers();
-    (void)t;
     RenderBook();
 
     g_pSprite->Flush();

@@ -196,7 +196,7 @@ void Observe(uint64_t turn) {
 TEST(BookE2E, FromTheStoryThroughTheChapterPageAndTheModesToTheFirstLevels) {
     if (!e2e::UseHeadlessDrivers()) GTEST_SKIP() << "no OpenGL 3.3 context here";
     s_run = BookRun{};
-    const e2e::InProcessRun run = e2e::RunGameInProcess("tolvaren-book", Observe);
+    const e2e::InProcessRun run = e2e::RunGameInProcess("tolvaren-book", Observe, 0.04);
     EXPECT_EQ(run.result, 0);
     const BookRun& r = s_run;
     EXPECT_EQ(r.meshesLoaded, 5);
