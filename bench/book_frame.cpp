@@ -30,7 +30,9 @@ void BM_BookFrameOpening(benchmark::State& state) {
         static_cast<double>(world.Device().DrawCallCount()) / static_cast<double>(state.iterations());
     world.Device().ResetCounters();
 }
-BENCHMARK(BM_BookFrameOpening)->Unit(benchmark::kMillisecond);
+// Process CPU time counts the rasteriser threads too: load on the machine stretches the wall
+// time but adds no work to it.
+BENCHMARK(BM_BookFrameOpening)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
