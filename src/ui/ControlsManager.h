@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "media/SpriteCollection.h"
+#include "base/Geometry.h"
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
 

@@ -17,4 +17,6 @@ bool WriteMiniGames(const fs::path& programFolder);   // Data/backgrounds/back*_
 bool WriteMainMenu(const fs::path& programFolder);    // Data/interfaces/mainmenu.bsx + sheets
 bool WriteStory(const fs::path& programFolder);       // Data/story/intro1..5, ending1..3
 bool WriteBackgrounds(const fs::path& programFolder); // Data/backgrounds/back1..7
+bool WriteBookMeshes(const fs::path& programFolder);   // Data/3d/*.mesh: covers, pages, screen page
+bool WriteInterlevel(const fs::path& programFolder);   // Data/interlevel/interlevel.bsx + its sheets
 }
