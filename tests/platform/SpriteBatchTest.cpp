@@ -54,7 +54,7 @@ TEST(SpriteBatchHeadless, QueuedCornersAndCoordinates) {
     batch.SetTransform(*MatrixIdentity(&identity));
     batch.Draw(&t, &src, nullptr, &pos, 0xFFFFFFFF);
     ASSERT_EQ(batch.Queued().size(), 2u);
-    const auto& s = batch.Queued()[0];
+    const SpriteBatch::QueuedSprite s = batch.Queued()[0];
     EXPECT_FLOAT_EQ(s.x[0], 2 * (0 - 16 + 100));
     EXPECT_FLOAT_EQ(s.y[0], 3 * (0 - 8 + 200));
     EXPECT_FLOAT_EQ(s.x[3], 2 * (32 - 16 + 100));
