@@ -395,32 +395,36 @@ void Device::Impl::ApplySamplers() {
 }
 
 // Binds each stage's texture where it differs from what the unit holds; returns the stages that
-// have one, as bits.
+// have one, as bits. A deleted texture's GL name can come back as a new texture's: the new one
+// is uploaded (and so bound) on its own stage's unit, and any other unit that seems to hold the
+// name, for another texture, holds nothing now and is bound afresh when next used. One texture
+// on both stages is simply bound on both.
 uint32_t Device::Impl::BindTextures() {
     uint32_t textured = 0;
+    const bool shared = textures[0] != nullptr && textures[0] == textures[1];
     for (size_t s = 0; s < kStages; ++s) {
         const GLenum unit = GL_TEXTURE0 + static_cast<GLenum>(s);
         GLuint name = 0;
         if (textures[s]) {
-            // A texture's first upload binds it on the active unit: make that this stage's.
+            // A texture's upload binds it on the active unit: make that this stage's.
             if (shadow.activeUnit != unit) {
                 glActiveTexture(unit);
                 shadow.activeUnit = unit;
             }
             name = textures[s]->GLName();
         }
-        if (name != 0) textured |= 1u << s;
-        if (shadow.textures[s] == name) continue;
+        if (name != 0) {
+            textured |= 1u << s;
+            for (size_t o = 0; o < kStages; ++o)
+                if (o != s && shadow.textures[o] == name && textures[o] != textures[s]) shadow.textures[o] = ~0u;
+        }
+        if (shadow.textures[s] == name && !shared) continue;
         if (shadow.activeUnit != unit) {
             glActiveTexture(unit);
             shadow.activeUnit = unit;
         }
         glBindTexture(GL_TEXTURE_2D, name);
         shadow.textures[s] = name;
-        // A name the other unit seems to hold may be a deleted texture's, handed out again:
-        // that unit holds nothing now, so it is bound afresh when next used.
-        for (size_t o = 0; o < kStages; ++o)
-            if (o != s && name != 0 && shadow.textures[o] == name) shadow.textures[o] = ~0u;
     }
     return textured;
 }
