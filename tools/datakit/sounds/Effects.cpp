@@ -90,7 +90,7 @@ Mono Finish(Mono m) {
     NormalizeMono(m, 1.0f);
     const float knee = std::tanh(1.5f);
     for (float& s : m) s = std::tanh(1.5f * s) / knee;
-    TrimTail(m, -66.0f);
+    TrimTail(m, -72.0f);
     return m;
 }
 
@@ -233,13 +233,13 @@ Mono Lightning(Rng& rng) {
         const float t = static_cast<float>(i) / kRate;
         const float sweep = std::min(t, 0.6f) / 0.6f;
         const float hz = 1200.0f * std::pow(200.0f / 1200.0f, sweep) * (1.0f + 0.35f * rng.Signed());
-        m[i] += smooth.Low(buzz.Tick(hz), 5000.0f) * Pluck(t, 0.001f, 0.12f) * 0.45f;
+        m[i] += smooth.Low(buzz.Tick(hz), 5000.0f) * Pluck(t, 0.001f, 0.2f) * 0.45f;
     }
     for (int k = 0; k < 10; ++k) {
         const float t = 0.3f * rng.Uniform();
-        Noise(m, rng, t, 0.04f, 5000, 5000, Filter::High, 0.8f, 0.2f, 0.0005f, 0.01f);
+        Noise(m, rng, t, 0.04f, 5000, 5000, Filter::High, 0.8f, 0.12f, 0.0005f, 0.01f);
     }
-    Noise(m, rng, 0, 0.7f, 8000, 2000, Filter::High, 0.7f, 0.3f, 0.001f, 0.2f);
+    Noise(m, rng, 0, 0.7f, 8000, 2000, Filter::High, 0.7f, 0.2f, 0.001f, 0.2f);
     return Finish(std::move(m));
 }
 
