@@ -15,6 +15,7 @@ bool WriteAll(const std::string& programFolder) {
         {"splashes", WriteSplashes},
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
+        {"levels", WriteLevels},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {

@@ -1,0 +1,93 @@
+// The board's pure loading steps and its move search on the largest generated level (read from
+// the content beside the program): reading and checking the file, building the grid with its
+// passes, and one FindPossibleMove over the whole grid in each mode, once with a move to find
+// and once on a board that has none (the search runs to its end).
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ErrorLog.h"
+#include "base/GameRand.h"
+#include "base/Random.h"
+#include "base/WideText.h"
+#include "board/LevelFile.h"
+#include "board/Playground.h"
+#include "platform/Files.h"
+
+namespace {
+
+std::vector<uint8_t> LargestLevel() {
+    std::vector<uint8_t> best;
+    for (int o = 0; o < 84; ++o) {
+        char16_t path[520] = {};
+        GetExeFolder(path, 260);
+        const std::u16string name = u"Data\\levels\\rect\\rect" + FromUtf8(std::to_string(o)) + u".grd";
+        WStrAppend(path, 520, name.c_str());
+        std::vector<uint8_t> bytes;
+        if (SUCCEEDED(plat::ReadWholeFile(path, bytes)) && bytes.size() > best.size()) best = bytes;
+    }
+    return best;
+}
+
+const std::vector<uint8_t>& Level() {
+    static const std::vector<uint8_t> bytes = LargestLevel();
+    return bytes;
+}
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = Level();
+    if (bytes.empty()) {
+        state.SkipWithError("no level files beside the program");
+        return;
+    }
+    CPlayground board;
+    for (auto _ : state) {
+        SLevelFile file;
+        std::string why;
+        ParseLevelFile(bytes.data(), bytes.size(), file, why);
+        board.ApplyLevelSettings(static_cast<int>(state.range(0)), 83);
+        board.BuildLevel(file, 83);
+        benchmark::DoNotOptimize(board.m_tilesTotal);
+    }
+}
+BENCHMARK(BM_LoadLargestLevel)->Arg(MODE_SWAP)->Arg(MODE_CHAIN)->Unit(benchmark::kMicrosecond);
+
+void BM_FindPossibleMove(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = Level();
+    if (bytes.empty()) {
+        state.SkipWithError("no level files beside the program");
+        return;
+    }
+    const int mode = static_cast<int>(state.range(0));
+    const bool noMove = state.range(1) != 0;
+    SLevelFile file;
+    std::string why;
+    ParseLevelFile(bytes.data(), bytes.size(), file, why);
+    CPlayground board;
+    g_random.Seed(4357);
+    GameSRand(1);
+    board.ApplyLevelSettings(mode, 83);
+    board.BuildLevel(file, 83);
+    for (int x = 0; x < board.m_width; ++x)
+        for (int y = 0; y < board.m_height; ++y) {
+            CBoardPiece* p = board.PieceAt(x, y);
+            if (!p) continue;
+            p->m_scale = 1.0f;
+            // Diagonal stripes of all the colours: no swap and no chain of three anywhere.
+            if (noMove && p->m_kind <= KIND_JOKER) p->m_kind = board.m_kinds[static_cast<size_t>((x + 2 * y) % board.m_colourCount)];
+        }
+    board.m_viewWindow = {0, -1, board.m_width - 1, board.m_height};
+    for (auto _ : state) {
+        const int r = board.FindPossibleMove();
+        if (mode == MODE_CHAIN) board.ClearHint();
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_FindPossibleMove)
+    ->Args({MODE_SWAP, 0})->Args({MODE_SWAP, 1})->Args({MODE_CHAIN, 0})->Args({MODE_CHAIN, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
