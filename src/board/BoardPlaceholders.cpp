@@ -1,5 +1,5 @@
-// Board steps that later work fills in: the frame update, the drawing, the effect list and the
-// inventory. Each keeps its final name and signature and does nothing yet.
+// Board steps that later work fills in: the frame update, the drawing, the effect list, the tools
+// and the object hints. Each keeps its final name and signature and does nothing yet.
 #include "board/BoardEffect.h"
 #include "board/Playground.h"
 
@@ -25,3 +25,10 @@ void CPlayground::DrawEffects(float time, int mask) { (void)time; (void)mask; }
 void CPlayground::FreeEffects() { m_effects.clear(); }
 
 int CPlayground::FreeInventorySlot() { return 0; }
+
+bool CPlayground::UseTool(int tool, int x, int y) {
+    (void)tool; (void)x; (void)y;
+    return false;
+}
+
+void CPlayground::CheckObjectHint(CBoardPiece* piece, int x, int y) { (void)piece; (void)x; (void)y; }

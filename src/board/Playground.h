@@ -38,6 +38,7 @@ constexpr int DARK_COLS = 29;
 constexpr int DARK_ROWS = 25;
 constexpr int BLAST_SMALL = 9;
 constexpr int BLAST_LARGE = 13;
+constexpr int TOOL_SHUFFLE = 3;
 
 // Charge a power-up needs before it can be used, by mode and power-up.
 inline constexpr float kChargeThresholds[2][POWER_UP_COUNT] = {{20, 25, 30, 35}, {30, 35, 40, 45}};
@@ -98,6 +99,12 @@ public:
     // Tile progress.
     void UpdateTilesCleared(int cleared);
 
+    // Refill and settling.
+    void RefillColumn(int x);
+    void SettleBoard();
+    void StartShineWave();
+    void StopShineWave();
+
     plat::Vec2* WorldToScreen(plat::Vec2* out, const plat::Vec2* in) const;
 
     // Grid access with the grid check built in: null outside the grid.
@@ -117,6 +124,8 @@ public:
     void DrawEffects(float time, int mask);
     void FreeEffects();
     int FreeInventorySlot();
+    bool UseTool(int tool, int x, int y);
+    void CheckObjectHint(CBoardPiece* piece, int x, int y);
 
     bool m_loaded = false;
     plat::Device* m_pDevice = nullptr;
@@ -199,6 +208,7 @@ public:
     std::array<CBoardPiece*, HINT_PATH_CAPACITY> m_hintPath{};
     float m_noMoveTimer = 0;
     int m_hintResult = 0;
+    bool m_motion = false;        // the cell pass saw an empty cell or a piece not at rest
 
 private:
     void ReadCells(const SLevelFile& file);
