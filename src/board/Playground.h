@@ -99,6 +99,9 @@ public:
     // Tile progress.
     void UpdateTilesCleared(int cleared);
 
+    // The cell pass: every cell and piece once per frame of play.
+    void UpdateCells(float dt);
+
     // Refill and settling.
     void RefillColumn(int x);
     void SettleBoard();
@@ -219,6 +222,16 @@ private:
     void BuildDarkness();
     void PlaceTimeBarBubbles();
     void MarkPiece(CBoardPiece& piece, float timer);
+    void TorchStep(CBoardCell& cell, int x, int y, float dt);
+    void PieceSteps(CBoardPiece& piece, int x, int y, float dt);
+    void IdleStep(CBoardPiece& piece, int x, int y, float dt);
+    void FallingStep(CBoardPiece& piece, int x, int y, float dt);
+    void RemoveMarked(CBoardCell& cell, int x, int y);
+    void VanishingStep(CBoardCell& cell, int x, int y, float dt);
+    void RecolourStep(CBoardPiece& piece, int x, int y, float dt);
+    void FreePlaceholdersBelow(int x, int y);
+    void SendLightning(const CBoardPiece& from);
+    void BreakTileLayer(CBoardCell& cell, const CBoardPiece& piece);
 };
 
 extern CPlayground g_playground;
