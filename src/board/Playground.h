@@ -126,6 +126,7 @@ public:
     void UpdateEffects(float dt, float time);
     void DrawEffects(float time, int mask);
     void FreeEffects();
+    CBoardEffect* FindEffect(int type);
     int FreeInventorySlot();
     bool UseTool(int tool, int x, int y);
     void CheckObjectHint(CBoardPiece* piece, int x, int y);
@@ -232,6 +233,13 @@ private:
     void FreePlaceholdersBelow(int x, int y);
     void SendLightning(const CBoardPiece& from);
     void BreakTileLayer(CBoardCell& cell, const CBoardPiece& piece);
+    bool UpdateText(CBoardEffect& e, float dt);
+    bool UpdateItem(CBoardEffect& e, float dt);
+    bool UpdateCameraTravel(CBoardEffect& e, float dt);
+    bool UpdateOrb(CBoardEffect& e, float dt);
+    bool UpdateBolt(CBoardEffect& e, float dt);
+    bool UpdateSwap(CBoardEffect& e, float dt);
+    bool UpdateShuffle(CBoardEffect& e, float dt);
 };
 
 extern CPlayground g_playground;

@@ -40,6 +40,12 @@ public:
     void CloseAllLayers(bool now) { (void)now; }
     void HideTooltip(bool reset) { (void)reset; }
     void CancelHint(bool now) { (void)now; }
+    // Shows the hint box with a text, an optional box and arrow (x0, y0, x1, y1); false when
+    // another hint is showing.
+    bool ShowHint(int stringIdx, const CRectXYWH* box, const float* arrow, bool clickInBox, float delay) {
+        (void)stringIdx; (void)box; (void)arrow; (void)clickInBox; (void)delay;
+        return false;
+    }
     void OnFrameMove(float dt, float time) { (void)dt; (void)time; }
     void OnFrameRender() {}
     void OnChar(char16_t c) { (void)c; }
