@@ -1,10 +1,6 @@
 // The three inventory slots that carry the items and the exit key.
 #include "board/Playground.h"
 
-namespace {
-constexpr int TOOL_EXIT_KEY = 4;
-}
-
 int CPlayground::FreeInventorySlot() {
     for (int s = 0; s < INVENTORY_SLOTS; ++s)
         if (m_inventory[static_cast<size_t>(s)] == -1) return s;

@@ -38,7 +38,16 @@ constexpr int DARK_COLS = 29;
 constexpr int DARK_ROWS = 25;
 constexpr int BLAST_SMALL = 9;
 constexpr int BLAST_LARGE = 13;
-constexpr int TOOL_SHUFFLE = 3;
+enum : int {
+    TOOL_CLEAR_CELL = 0,
+    TOOL_BLAST = 1,
+    TOOL_COLOUR_BOLTS = 2,
+    TOOL_SHUFFLE = 3,
+    TOOL_EXIT_KEY = 4,
+    TOOL_ITEM_A = 5,
+    TOOL_ITEM_B = 6,
+    TOOL_ITEM_C = 7,
+};
 
 // Charge a power-up needs before it can be used, by mode and power-up.
 inline constexpr float kChargeThresholds[2][POWER_UP_COUNT] = {{20, 25, 30, 35}, {30, 35, 40, 45}};
@@ -129,6 +138,8 @@ public:
     CBoardEffect* FindEffect(int type);
     int FreeInventorySlot();
     bool UseTool(int tool, int x, int y);
+    void UpdateTool(float dt, float time);
+    void FindNearestOfKind(CPointXY* out, int x, int y, int kind);
     void CheckObjectHint(CBoardPiece* piece, int x, int y);
 
     bool m_loaded = false;
@@ -233,6 +244,10 @@ private:
     void FreePlaceholdersBelow(int x, int y);
     void SendLightning(const CBoardPiece& from);
     void BreakTileLayer(CBoardCell& cell, const CBoardPiece& piece);
+    bool ToolAccepts(int tool, const CBoardPiece* piece) const;
+    void EndTool();
+    void HoldColumns(bool hold);
+    void ToolFlash(int x, int y);
     bool UpdateText(CBoardEffect& e, float dt);
     bool UpdateItem(CBoardEffect& e, float dt);
     bool UpdateCameraTravel(CBoardEffect& e, float dt);
