@@ -230,7 +230,8 @@ void CPlayground::ResetPlayState(int ordinal) {
         m_chargeShown[static_cast<size_t>(i)] = 0;
         m_chargeFlash[static_cast<size_t>(i)] = 0;
     }
-    m_busy = 1;
+    // The busy count only counts tools and flights; the phases block input by themselves.
+    m_busy = 0;
     m_shakeOffset = {0, 0};
     m_shake = 0;
     m_shineTimer = 1.0f;

@@ -126,9 +126,18 @@ public:
     const CBoardPiece* PieceAt(int x, int y) const;
     bool InSearchWindow(int x, int y) const;
 
-    // Not built yet: the frame update, the rendering, the effect list, the tools.
+    // The frame update.
     void FrameMove(float dt, float time);
+    float DarknessAt(float x, float y) const;
+    void UpdateCamera(float dt);
+    bool MouseOnBoard() const;
+    // Whether the player's input is taken this frame: only in play, after the start delay,
+    // while no tool or flight holds the board.
+    bool InputAllowed() const;
+
+    // Not built yet: the rendering, the player's input.
     void Render();
+    void HandleInput(float dt);
     int AddEffect(int type, float x0, float y0, float x1, float y1, int a, int b, int c);
     int AddFloatingText(int type, float x, float y, int stringIndex, int fontIndex, float scale, float hold,
                         uint32_t colour);
@@ -244,6 +253,17 @@ private:
     void FreePlaceholdersBelow(int x, int y);
     void SendLightning(const CBoardPiece& from);
     void BreakTileLayer(CBoardCell& cell, const CBoardPiece& piece);
+    void UpdateMenuButton(float dt);
+    void UpdateShake();
+    void UpdateZoomAndGauges(float dt);
+    void UpdateDarkness();
+    void UpdateTimeBarBubbles(float dt);
+    void AppearStep(float dt);
+    void PlayStep(float dt);
+    void WonStep(float dt);
+    void ResultsStep(float dt);
+    void PowerUpPointer();
+    void AutomaticShuffle();
     bool ToolAccepts(int tool, const CBoardPiece* piece) const;
     void EndTool();
     void HoldColumns(bool hold);

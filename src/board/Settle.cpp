@@ -6,7 +6,6 @@
 namespace {
 constexpr int SOUND_CASCADE = 10;
 constexpr int SOUND_COMBO_NOTE = 11;
-constexpr int SOUND_SHUFFLE = 14;
 constexpr float SHINE_INTERVAL = 20.0f;
 } // namespace
 
@@ -40,13 +39,7 @@ void CPlayground::SettleBoard() {
         }
         m_combo = 0;
     }
-    if (FindPossibleMove() == 0) {
-        UseTool(TOOL_SHUFFLE, 1, 1);
-        m_selectedTool = -1;
-        m_inventorySlot = -1;
-        AddFloatingText(EFFECT_TEXT, 512, 384, 78, 2, 1.0f, 2.2f, 0xFFFFFFFFu);
-        g_pSoundManager.Play(SOUND_SHUFFLE, 0);
-    }
+    if (FindPossibleMove() == 0) AutomaticShuffle();
     ClearHint();
     m_settled = true;
 }
