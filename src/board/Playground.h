@@ -135,9 +135,12 @@ public:
     // while no tool or flight holds the board.
     bool InputAllowed() const;
 
-    // Not built yet: the rendering, the player's input.
-    void Render();
+    // The player's input and the first-time hints.
     void HandleInput(float dt);
+    bool PickChainPiece(int x, int y, int kind, CPointXY* out) const;
+
+    // Not built yet: the rendering.
+    void Render();
     int AddEffect(int type, float x0, float y0, float x1, float y1, int a, int b, int c);
     int AddFloatingText(int type, float x, float y, int stringIndex, int fontIndex, float scale, float hold,
                         uint32_t colour);
@@ -264,6 +267,13 @@ private:
     void ResultsStep(float dt);
     void PowerUpPointer();
     void AutomaticShuffle();
+    void UpdateTooltips();
+    bool PressOnInterface();
+    void SwapInput();
+    void ChainInput();
+    bool TorchRule();
+    void EndChain();
+    void SelectPiece(CBoardPiece* piece);
     bool ToolAccepts(int tool, const CBoardPiece* piece) const;
     void EndTool();
     void HoldColumns(bool hold);

@@ -38,6 +38,7 @@ public:
         return -1;
     }
     void CloseAllLayers(bool now) { (void)now; }
+    void ShowTooltip(int stringIdx, bool quick) { (void)stringIdx; (void)quick; }
     void HideTooltip(bool reset) { (void)reset; }
     void CancelHint(bool now) { (void)now; }
     // Shows the hint box with a text, an optional box and arrow (x0, y0, x1, y1); false when
