@@ -88,6 +88,41 @@ BENCHMARK(BM_FindPossibleMove)
     ->Args({MODE_SWAP, 0})->Args({MODE_SWAP, 1})->Args({MODE_CHAIN, 0})->Args({MODE_CHAIN, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// One frame of play on the largest level in the middle of a cascade: a row of pieces removed,
+// the columns falling and refilling, effects and particles live.
+void BM_FrameMidCascade(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = Level();
+    if (bytes.empty()) {
+        state.SkipWithError("no level files beside the program");
+        return;
+    }
+    SLevelFile file;
+    std::string why;
+    ParseLevelFile(bytes.data(), bytes.size(), file, why);
+    CPlayground board;
+    g_random.Seed(4357);
+    GameSRand(1);
+    board.ApplyLevelSettings(MODE_SWAP, 83);
+    board.BuildLevel(file, 83);
+    board.m_phase = PHASE_PLAY;
+    board.m_phaseTimer = 0;
+    for (int i = 0; i < 120; ++i) board.FrameMove(1.0f / 60.0f, 0);   // grown in and settled
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 30 == 0) {
+            state.PauseTiming();
+            const int y = board.m_viewWindow.y0 + 3;
+            for (int x = board.m_viewWindow.x0; x <= board.m_viewWindow.x1; ++x)
+                if (CBoardPiece* p = board.PieceAt(x, y); p && p->m_kind <= KIND_JOKER && p->m_state == PIECE_IDLE)
+                    p->m_state = PIECE_MARKED;
+            board.AddEffect(EFFECT_CHARGE_ORB, 400, 400, 878, 372, 0, 0, 0);
+            state.ResumeTiming();
+        }
+        board.FrameMove(1.0f / 60.0f, 0);
+    }
+}
+BENCHMARK(BM_FrameMidCascade)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
