@@ -35,6 +35,23 @@ const std::vector<uint8_t>& Level() {
     return bytes;
 }
 
+// The largest level built in a mode from fixed seeds; false when no level files are there.
+bool BuildLargest(CPlayground& board, int mode, benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = Level();
+    if (bytes.empty()) {
+        state.SkipWithError("no level files beside the program");
+        return false;
+    }
+    SLevelFile file;
+    std::string why;
+    ParseLevelFile(bytes.data(), bytes.size(), file, why);
+    g_random.Seed(4357);
+    GameSRand(1);
+    board.ApplyLevelSettings(mode, 83);
+    board.BuildLevel(file, 83);
+    return true;
+}
+
 void BM_LoadLargestLevel(benchmark::State& state) {
     const std::vector<uint8_t>& bytes = Level();
     if (bytes.empty()) {
@@ -54,21 +71,10 @@ void BM_LoadLargestLevel(benchmark::State& state) {
 BENCHMARK(BM_LoadLargestLevel)->Arg(MODE_SWAP)->Arg(MODE_CHAIN)->Unit(benchmark::kMicrosecond);
 
 void BM_FindPossibleMove(benchmark::State& state) {
-    const std::vector<uint8_t>& bytes = Level();
-    if (bytes.empty()) {
-        state.SkipWithError("no level files beside the program");
-        return;
-    }
     const int mode = static_cast<int>(state.range(0));
     const bool noMove = state.range(1) != 0;
-    SLevelFile file;
-    std::string why;
-    ParseLevelFile(bytes.data(), bytes.size(), file, why);
     CPlayground board;
-    g_random.Seed(4357);
-    GameSRand(1);
-    board.ApplyLevelSettings(mode, 83);
-    board.BuildLevel(file, 83);
+    if (!BuildLargest(board, mode, state)) return;
     for (int x = 0; x < board.m_width; ++x)
         for (int y = 0; y < board.m_height; ++y) {
             CBoardPiece* p = board.PieceAt(x, y);
@@ -91,19 +97,8 @@ BENCHMARK(BM_FindPossibleMove)
 // One frame of play on the largest level in the middle of a cascade: a row of pieces removed,
 // the columns falling and refilling, effects and particles live.
 void BM_FrameMidCascade(benchmark::State& state) {
-    const std::vector<uint8_t>& bytes = Level();
-    if (bytes.empty()) {
-        state.SkipWithError("no level files beside the program");
-        return;
-    }
-    SLevelFile file;
-    std::string why;
-    ParseLevelFile(bytes.data(), bytes.size(), file, why);
     CPlayground board;
-    g_random.Seed(4357);
-    GameSRand(1);
-    board.ApplyLevelSettings(MODE_SWAP, 83);
-    board.BuildLevel(file, 83);
+    if (!BuildLargest(board, MODE_SWAP, state)) return;
     board.m_phase = PHASE_PLAY;
     board.m_phaseTimer = 0;
     for (int i = 0; i < 120; ++i) board.FrameMove(1.0f / 60.0f, 0);   // grown in and settled

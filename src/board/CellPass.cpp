@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "base/GameRand.h"
 #include "base/TickTable.h"
+#include "board/BoardSounds.h"
 #include "board/Playground.h"
 #include "board/RemovalDebris.h"
 #include "media/ParticleManager.h"
@@ -21,14 +22,7 @@ constexpr int SOUND_EXIT_OPENS = 21;
 constexpr int SOUND_LANDING = 23;
 
 // Whether a period of ms milliseconds ended in this frame.
-bool Tick(int ms) {
-    const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
-    return i >= 0 && i < g_tickTable.count && g_tickTable.fired && g_tickTable.fired[static_cast<size_t>(i)];
-}
 
-void PlayOnce(int sound) {
-    if (!g_pSoundManager.IsPlaying(sound)) g_pSoundManager.Play(sound, 0);
-}
 } // namespace
 
 void CPlayground::UpdateCells(float dt) {
@@ -67,7 +61,7 @@ void CPlayground::TorchStep(CBoardCell& cell, int x, int y, float dt) {
         cell.m_glow += dt;
         if (cell.m_glow >= 1) cell.m_glow = 1, cell.m_torchState = 2;
     }
-    if (cell.m_torchState == 2 && Tick(50))
+    if (cell.m_torchState == 2 && TickFired(50))
         AddSparkle(static_cast<float>(BOARD_CELL_PIXELS * x + 32), static_cast<float>(BOARD_CELL_PIXELS * y + 32), 1.0f, 1.6f,
                    0.2f);
 }
@@ -94,7 +88,7 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
         if (piece.m_pulse < m_selectionPulse - 0.001f) piece.m_pulse = std::min(piece.m_pulse + 2.0f * dt, 1.0f);
         else if (piece.m_pulse > m_selectionPulse + 0.001f && piece.m_pulse > 0)
             piece.m_pulse = std::max(piece.m_pulse - 2.0f * dt, 0.0f);
-        if (Tick(20)) {
+        if (TickFired(20)) {
             const float ox = GameRandRange(-2, 2), oy = GameRandRange(-0.8f, 0.8f);
             piece.m_offset = {ox, oy};
         }
@@ -108,7 +102,7 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
     }
     const float cx = piece.m_pos.x + m_halfCellF.x, cy = piece.m_pos.y + m_halfCellF.y;
     if (piece.m_kind >= KIND_PORTAL && piece.m_kind <= KIND_TREASURE) {
-        if (Tick(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
+        if (TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
         if (CountTilesAround(x, y) < 1) piece.m_state = PIECE_MARKED;
     } else if (piece.m_kind == KIND_EXIT) {
         if (piece.m_variant == 0 && CountTilesAround(x, y) < 1) {
@@ -116,8 +110,8 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
             g_particleManager.EmitBurst(cx, cy, 0xFFFFFFFFu, 0x20);
             g_pSoundManager.Play(SOUND_EXIT_OPENS, 0);
         }
-        if (piece.m_variant == 1 && Tick(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
-    } else if (piece.m_kind == KIND_OBSTACLE_C && Tick(200)) {
+        if (piece.m_variant == 1 && TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
+    } else if (piece.m_kind == KIND_OBSTACLE_C && TickFired(200)) {
         const int frame = 6 + (GameRand() & 1);
         const plat::Vec2 pos{piece.m_pos.x + 32, piece.m_pos.y + GameRandRange(0, 32)};
         const plat::Vec2 vel{0, 20};

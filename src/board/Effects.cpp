@@ -30,11 +30,6 @@ constexpr int SOUND_TRAVEL_END = 22;
 constexpr int WORD_HINT_POWER_UP_FULL = 52;
 constexpr int WORD_HINT_ITEM_STORED = 64;
 
-bool Tick(int ms) {
-    const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
-    return i >= 0 && i < g_tickTable.count && g_tickTable.fired && g_tickTable.fired[static_cast<size_t>(i)];
-}
-
 float FlightTime(plat::Vec2 a, plat::Vec2 b) {
     const float d = std::hypot(b.x - a.x, b.y - a.y);
     return std::max(d / FLIGHT_SPEED + GameRandRange(0, 0.4f), MIN_FLIGHT);
@@ -60,6 +55,14 @@ void SparkTrio(plat::Vec2 pos, uint8_t mask) {
 }
 
 plat::Vec2 Lerp(plat::Vec2 a, plat::Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// Bolts and orbs fly an eased arc that bows out by their swing and comes back to the line.
+void Arc(CBoardEffect& e) {
+    const float f = e.m_timer / e.m_duration;
+    const plat::Vec2 p = Lerp(e.m_start, e.m_target, Ease(f));
+    const float bow = std::sin(kPi * f);
+    e.m_pos = {p.x + bow * e.m_swing.x, p.y + bow * e.m_swing.y};
+}
 } // namespace
 
 int CPlayground::AddFloatingText(int type, float x, float y, int stringIndex, int fontIndex, float scale, float hold,
@@ -204,7 +207,7 @@ bool CPlayground::UpdateItem(CBoardEffect& e, float dt) {
     const plat::Vec2 p = Lerp(e.m_start, e.m_target, e.m_timer);
     e.m_pos = {p.x + w, p.y + w};
     e.m_angle += 8 * dt;
-    if (Tick(20)) SparkPair(e.m_pos, 0.6f, 0.8f, 0x40);
+    if (TickFired(20)) SparkPair(e.m_pos, 0.6f, 0.8f, 0x40);
     if (e.m_timer < 1) return false;
     g_particleManager.EmitBurst(e.m_target.x, e.m_target.y, 0xFFFFFFFFu, 0x40);
     const int slot = FreeInventorySlot();
@@ -221,7 +224,7 @@ bool CPlayground::UpdateItem(CBoardEffect& e, float dt) {
 bool CPlayground::UpdateCameraTravel(CBoardEffect& e, float dt) {
     const float eased = Ease(e.m_timer / e.m_duration);
     e.m_pos = Lerp(e.m_start, e.m_target, eased);
-    if (Tick(30)) SparkTrio(e.m_pos, 0x20);
+    if (TickFired(30)) SparkTrio(e.m_pos, 0x20);
     e.m_timer += 0.5f * dt;
     m_cameraTarget.Set(static_cast<int>(e.m_pos.x / 64), static_cast<int>(e.m_pos.y / 64));
     if (e.m_timer < e.m_duration) return false;
@@ -232,11 +235,8 @@ bool CPlayground::UpdateCameraTravel(CBoardEffect& e, float dt) {
 }
 
 bool CPlayground::UpdateOrb(CBoardEffect& e, float dt) {
-    const float f = e.m_timer / e.m_duration;
-    const plat::Vec2 p = Lerp(e.m_start, e.m_target, Ease(f));
-    const float bow = std::sin(kPi * f);
-    e.m_pos = {p.x + bow * e.m_swing.x, p.y + bow * e.m_swing.y};
-    if (Tick(30)) SparkTrio(e.m_pos, 0x40);
+    Arc(e);
+    if (TickFired(30)) SparkTrio(e.m_pos, 0x40);
     g_particleManager.UpdateTrail(e.m_index, e.m_pos.x, e.m_pos.y, 15);
     e.m_timer += dt;
     if (e.m_timer < e.m_duration) return false;
@@ -269,11 +269,8 @@ bool CPlayground::UpdateOrb(CBoardEffect& e, float dt) {
 }
 
 bool CPlayground::UpdateBolt(CBoardEffect& e, float dt) {
-    const float f = e.m_timer / e.m_duration;
-    const plat::Vec2 p = Lerp(e.m_start, e.m_target, Ease(f));
-    const float bow = std::sin(kPi * f);
-    e.m_pos = {p.x + bow * e.m_swing.x, p.y + bow * e.m_swing.y};
-    if (Tick(50) && GameRand() % 1000 < 500) SparkPair(e.m_pos, 1.0f, 1.0f, 0x20);
+    Arc(e);
+    if (TickFired(50) && GameRand() % 1000 < 500) SparkPair(e.m_pos, 1.0f, 1.0f, 0x20);
     plat::Vec2 screen;
     WorldToScreen(&screen, &e.m_pos);
     g_particleManager.UpdateTrail(e.m_index, screen.x, screen.y, 12);
@@ -355,7 +352,7 @@ bool CPlayground::UpdateShuffle(CBoardEffect& e, float dt) {
     e.m_timer += 0.5f * dt;
     e.m_pos = Lerp(e.m_start, e.m_target, e.m_timer);
     m_shake = 8;
-    if (Tick(50)) {
+    if (TickFired(50)) {
         const plat::Vec2 screen{e.m_pos.x + GameRandRange(-150, 150), e.m_pos.y + GameRandRange(-150, 150)};
         plat::Vec2 board;
         plat::Vec2TransformCoord(&board, &screen, &m_screenToWorld);

@@ -16,10 +16,6 @@
 namespace {
 constexpr int SOUND_CLICK = 4;
 
-bool Tick(int ms) {
-    const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
-    return i >= 0 && i < g_tickTable.count && g_tickTable.fired && g_tickTable.fired[static_cast<size_t>(i)];
-}
 } // namespace
 
 bool CPlayground::InputAllowed() const { return m_phase == PHASE_PLAY && m_phaseTimer <= 0 && m_busy < 1; }
@@ -87,7 +83,7 @@ void CPlayground::UpdateMenuButton(float dt) {
 }
 
 void CPlayground::UpdateShake() {
-    if (m_shake <= 0 || !Tick(20)) return;
+    if (m_shake <= 0 || !TickFired(20)) return;
     m_shake *= 0.9f;
     const plat::Vec2 dir{static_cast<float>(GameRand()) / 16383.5f - 1, static_cast<float>(GameRand()) / 16383.5f - 1};
     plat::Vec2 unit;
@@ -147,7 +143,7 @@ void CPlayground::UpdateTimeBarBubbles(float dt) {
 }
 
 void CPlayground::PowerUpPointer() {
-    if (m_hintResult >= 0 || m_selectedTool != -1 || !Tick(500)) return;
+    if (m_hintResult >= 0 || m_selectedTool != -1 || !TickFired(500)) return;
     const int j = std::clamp(-1 - m_hintResult, 0, POWER_UP_COUNT - 1);
     const bool above = j < 2;
     const plat::Vec2 pos{kPowerUpIcons[j].x, kPowerUpIcons[j].y + (above ? -50.0f : 50.0f)};

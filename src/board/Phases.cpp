@@ -7,6 +7,7 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "board/BoardSounds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
@@ -25,14 +26,6 @@ constexpr int WORD_SWAP_INTRO = 51;
 constexpr int WORD_DIALOG2 = 82;
 constexpr int WORD_DIALOG3 = 83;
 
-bool Tick(int ms) {
-    const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
-    return i >= 0 && i < g_tickTable.count && g_tickTable.fired && g_tickTable.fired[static_cast<size_t>(i)];
-}
-
-void PlayOnce(int sound) {
-    if (!g_pSoundManager.IsPlaying(sound)) g_pSoundManager.Play(sound, 0);
-}
 
 void Flash(float x, float y) { g_particleManager.EmitFlash(x, y, 0xFFFFFFFFu, 30, 0x40); }
 
@@ -149,7 +142,7 @@ void CPlayground::WonStep(float dt) {
         m_phaseTimer -= d;
         m_elapsed += d;
         PlayOnce(SOUND_TALLY);
-        if (Tick(100) && m_timeLimit > 0) {
+        if (TickFired(100) && m_timeLimit > 0) {
             const plat::Vec2 pos{15, 160 + 490 * m_elapsed / m_timeLimit}, vel{0, -40};
             g_particleManager.AddTextParticle(g_pFontMed, u"+10", &pos, nullptr, &vel, 0.7f, 1.0f, -0.2f, 0, 0, 0.2f, 0,
                                               0xFF96F3FFu, 1);

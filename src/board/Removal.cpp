@@ -4,6 +4,7 @@
 #include "base/GameRand.h"
 #include "base/LoadedAssets.h"
 #include "base/WideFormat.h"
+#include "board/BoardSounds.h"
 #include "board/Playground.h"
 #include "board/RemovalDebris.h"
 #include "media/ParticleManager.h"
@@ -22,10 +23,6 @@ constexpr int SOUND_LOCK = 30;
 constexpr int SOUND_TREASURE = 31;
 constexpr int LIGHTNING_BOLTS = 10;
 constexpr int BOLT_TRIES = 20;
-
-void PlayOnce(int sound) {
-    if (!g_pSoundManager.IsPlaying(sound)) g_pSoundManager.Play(sound, 0);
-}
 
 void ScoreText(const CBoardPiece& p, const char16_t* text, TexturedFont* font, float scale, float vy) {
     const plat::Vec2 pos{p.m_pos.x + 32, p.m_pos.y + 32}, vel{0, vy};
