@@ -41,8 +41,8 @@ public:
     void ShowTooltip(int stringIdx, bool quick) { (void)stringIdx; (void)quick; }
     void HideTooltip(bool reset) { (void)reset; }
     void CancelHint(bool now) { (void)now; }
-    // Shows the hint box with a text, an optional box and arrow (x0, y0, x1, y1); false when
-    // another hint is showing.
+    // Opens the hint box with a string, an optional box and an optional arrow (start x, start y,
+    // end x, end y); false when a hint is already active.
     bool ShowHint(int stringIdx, const CRectXYWH* box, const float* arrow, bool clickInBox, float delay) {
         (void)stringIdx; (void)box; (void)arrow; (void)clickInBox; (void)delay;
         return false;
