@@ -35,6 +35,16 @@ void Star(int stars) {
     g_particleManager.EmitSizedBurst(x, 240, 2.0f, 0xFFFFFFFFu, 0x40);
 }
 
+// A results line counted to its end: its flash and sound, and the star it may earn.
+void FinishTallyLine(float y, bool earnsStar, int& stars) {
+    Flash(660, y);
+    g_pSoundManager.Play(SOUND_LINE_DONE, 0);
+    if (!earnsStar) return;
+    ++stars;
+    g_pSoundManager.Play(SOUND_STAR, 0);
+    Star(stars);
+}
+
 // The percent of tile layers cleared; a level without tiles counts as fully cleared.
 float ClearedPercent(int left, int total) {
     return total > 0 ? (1.0f - static_cast<float>(left) / static_cast<float>(total)) * 100.0f : 100.0f;
@@ -210,13 +220,7 @@ void CPlayground::ResultsStep(float dt) {
         PlayOnce(SOUND_TALLY);
         if (m_phaseTimer >= 1) {
             g_stringsManager.SetString(69, u"%d%%", static_cast<int>(std::floor(percent)));
-            Flash(660, 315);
-            g_pSoundManager.Play(SOUND_LINE_DONE, 0);
-            if (static_cast<int>(std::floor(percent)) == 100) {
-                ++m_stars;
-                g_pSoundManager.Play(SOUND_STAR, 0);
-                Star(m_stars);
-            }
+            FinishTallyLine(315, static_cast<int>(std::floor(percent)) == 100, m_stars);
             m_subState = 2;
             m_phaseTimer = 0;
         }
@@ -227,13 +231,7 @@ void CPlayground::ResultsStep(float dt) {
         g_stringsManager.SetString(70, u"%d", static_cast<int>(std::floor(m_phaseTimer * m_timeBonus)));
         if (m_phaseTimer >= 1) {
             g_stringsManager.SetString(70, u"%d", static_cast<int>(std::floor(m_timeBonus)));
-            Flash(660, 355);
-            g_pSoundManager.Play(SOUND_LINE_DONE, 0);
-            if (static_cast<int>(std::floor(m_timeBonus)) > 0) {
-                ++m_stars;
-                g_pSoundManager.Play(SOUND_STAR, 0);
-                Star(m_stars);
-            }
+            FinishTallyLine(355, static_cast<int>(std::floor(m_timeBonus)) > 0, m_stars);
             m_subState = 3;
             m_phaseTimer = 0;
         }
