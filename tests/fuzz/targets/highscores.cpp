@@ -3,7 +3,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
 #include "base/Profiles.h"
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 
 int fuzz::Fuzz_highscores(const uint8_t* data, size_t size) {
     LoadPlainStrings();
