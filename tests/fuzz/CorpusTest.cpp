@@ -24,6 +24,8 @@ struct Target {
 const Target kTargets[] = {TOLVAREN_FUZZ_TARGETS(TOLVAREN_FUZZ_ROW)};
 #undef TOLVAREN_FUZZ_ROW
 
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
+
 fs::path CorpusRoot() { return fs::path(TOLVAREN_SOURCE_DIR) / "tests" / "fuzz" / "corpus"; }
 
 std::vector<uint8_t> ReadAll(const fs::path& file) {
