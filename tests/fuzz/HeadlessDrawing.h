@@ -1,31 +1,17 @@
-// A device without GL and the shared sprite batch over it, so that a target can draw what it
-// loaded: draws are queued and flushed away, nothing is rendered.
+// What a target needs to draw what it loaded: the sprite tests' headless batch (a device without
+// GL: draws are queued and flushed away, nothing is rendered) and a walk over every step.
 #pragma once
 #include "media/SpriteCollection.h"
-#include "platform/GfxDevice.h"
+#include "media/SpriteTestSupport.h"
 #include "platform/SpriteBatch.h"
 #include "base/DrawingServices.h"
 
 namespace fuzz {
 
-class HeadlessDrawing {
+// The sprite tests' headless batch; Discard drops what a frame queued.
+class HeadlessDrawing : public spritetest::HeadlessBatch {
 public:
-    HeadlessDrawing() : m_batch(&m_device) {
-        g_pSprite = &m_batch;
-        m_batch.Begin(plat::SPRITE_ALPHABLEND | plat::SPRITE_OBJECTSPACE);
-    }
-    ~HeadlessDrawing() {
-        m_batch.End();
-        g_pSprite = nullptr;
-    }
-    HeadlessDrawing(const HeadlessDrawing&) = delete;
-    HeadlessDrawing& operator=(const HeadlessDrawing&) = delete;
-    plat::Device* Device() { return &m_device; }
-    void Discard() { m_batch.Flush(); }
-
-private:
-    plat::Device m_device;
-    plat::SpriteBatch m_batch;
+    void Discard() { g_pSprite->Flush(); }
 };
 
 // Every step of every animation: its box, its hit points and its modules drawn.

@@ -7,7 +7,9 @@
 
 int fuzz::Fuzz_sprites(const uint8_t* data, size_t size) {
     static const bool pictures = [] {
-        WritePicture("sample.png", 16, 16);
+        // The picture names of the kit's collections in the corpus.
+        for (const char* name : {"sample.png", "back1_ho.png", "interface_mg.png", "interface_mg_mask.png"})
+            WritePicture(name, 16, 16);
         return true;
     }();
     (void)pictures;
