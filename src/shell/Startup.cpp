@@ -222,6 +222,7 @@ HRESULT InitApp() {
     g_transitionActive = 0;
     g_leftButton = BUTTON_UP;
     g_rightButton = BUTTON_UP;
+    ForgetMousePresses();
     ReleaseCaptureTexture();
 
     InitDrawingObjects();
@@ -308,15 +309,17 @@ HRESULT OnResetDevice(plat::Device* device) {
     return S_OK;
 }
 
+// The sprite batch goes first: its queue points at textures the managers are about to free, and
+// ending it after them would draw from freed memory.
 void OnLostDevice() {
-    NotifyDeviceObjects([](auto& object) { object.OnLostDevice(); });
     ReleaseSpriteBatch();
+    NotifyDeviceObjects([](auto& object) { object.OnLostDevice(); });
     ReleaseCaptureTexture();
 }
 
 void OnDestroyDevice() {
-    NotifyDeviceObjects([](auto& object) { object.OnDestroyDevice(); });
     // A device destroyed without a loss first must not leave these pointing at it.
     ReleaseSpriteBatch();
+    NotifyDeviceObjects([](auto& object) { object.OnDestroyDevice(); });
     ReleaseCaptureTexture();
 }
