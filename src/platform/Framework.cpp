@@ -7,6 +7,8 @@
 #include "platform/InputText.h"
 #include "platform/System.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -194,6 +196,19 @@ bool SetWindowMode(bool windowed) {
     return true;
 }
 
+// Large blocks (decoded pictures and sounds, their temporary copies) get pages of their own and
+// give them back when freed. Left to itself, glibc raises that limit after the first large free,
+// and the game's pictures and sounds then leave holes in the heap that stay resident for good.
+void KeepLargeBlocksApart() {
+    static const bool done = [] {
+        constexpr int kLargeBlockBytes = 128 * 1024;
+        mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+        mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
+        return true;
+    }();
+    (void)done;
+}
+
 HRESULT ResetDeviceObjects() {
     auto& s = State();
     const HRESULT hr = s.callbacks.onResetDevice ? s.callbacks.onResetDevice(s.device.get()) : S_OK;
@@ -241,6 +256,7 @@ HRESULT CreateGameWindow(const char16_t* title) {
         return S_OK;
     }
     s.exitCode = 0;
+    KeepLargeBlocksApart();
     if (!detail::StartVideo()) {
         s.exitCode = 1;
         return E_NOTAVAILABLE;
