@@ -1,6 +1,6 @@
 // "hs.dat" (ten records: a 12-unit UTF-16LE name, then a little-endian unsigned score) and the
 // menu's merged table of stored scores and players.
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ namespace {
 constexpr size_t RECORD_SIZE = 28;
 constexpr size_t NAME_UNITS = 12;
 
-void HighScoresPath(char16_t* path) { FormatW(path, MAX_PATH_CHARS, u"%shs.dat", g_userFolder); }
+void HighScoresPath(char16_t* path) { FormatPath(path, MAX_PATH_CHARS, u"%shs.dat", g_userFolder); }
 
 // Names are shown cut to ten characters wherever they come from.
 void CopyName(char16_t (&dst)[NAME_UNITS], const char16_t* src) {

@@ -17,7 +17,7 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "shell/GameStates.h"
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 #include "shell/Input.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
@@ -59,7 +59,7 @@ void ReportResourceFailure(HRESULT hr) {
 }
 
 void DataPath(char16_t* out, const char16_t* relative) {
-    FormatW(out, MAX_PATH_CHARS, u"%s\\%s", g_dataFolder, relative);
+    FormatPath(out, MAX_PATH_CHARS, u"%s\\%s", g_dataFolder, relative);
 }
 
 void LoadFonts() {

@@ -40,6 +40,12 @@ public:
     void CloseAllLayers(bool now) { (void)now; }
     void HideTooltip(bool reset) { (void)reset; }
     void CancelHint(bool now) { (void)now; }
+    // Opens the hint box with a string, an optional box and an optional arrow (start x, start y,
+    // end x, end y); false when a hint is already active.
+    bool ShowHint(int stringIdx, const CRectXYWH* box, const float* arrow, bool clickInBox, float delay) {
+        (void)stringIdx; (void)box; (void)arrow; (void)clickInBox; (void)delay;
+        return false;
+    }
     void OnFrameMove(float dt, float time) { (void)dt; (void)time; }
     void OnFrameRender() {}
     void OnChar(char16_t c) { (void)c; }
