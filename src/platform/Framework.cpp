@@ -63,28 +63,26 @@ void RefreshRealWindowSize() {
     }
 }
 
-void WindowSize(int& width, int& height) {
+namespace {
+
+// The window system's real size where it told one, else what SDL reports through `sdlSize`.
+void SizeOf(void (*sdlSize)(SDL_Window*, int*, int*), int& width, int& height) {
     const FrameworkState& s = State();
     width = height = 0;
     if (s.realWidth > 0 && s.realHeight > 0) {
         width = s.realWidth;
         height = s.realHeight;
     } else if (s.window) {
-        SDL_GetWindowSize(s.window, &width, &height);
+        sdlSize(s.window, &width, &height);
     }
 }
 
-void DrawableSize(int& width, int& height) {
-    const FrameworkState& s = State();
-    width = height = 0;
-    // The window system counts in pixels, as the drawable does.
-    if (s.realWidth > 0 && s.realHeight > 0) {
-        width = s.realWidth;
-        height = s.realHeight;
-    } else if (s.window) {
-        SDL_GL_GetDrawableSize(s.window, &width, &height);
-    }
-}
+} // namespace
+
+void WindowSize(int& width, int& height) { SizeOf(SDL_GetWindowSize, width, height); }
+
+// The window system counts in pixels, as the drawable does.
+void DrawableSize(int& width, int& height) { SizeOf(SDL_GL_GetDrawableSize, width, height); }
 
 void WindowToFrame(int wx, int wy, int& fx, int& fy) {
     const Letterbox box = CurrentLetterbox();

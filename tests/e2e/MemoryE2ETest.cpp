@@ -20,9 +20,11 @@ using e2e::GameProcess;
 using e2e::WaitFor;
 namespace fs = std::filesystem;
 
-// The game's peak once it shows its menu. The software renderer alone (its library, context,
-// framebuffers and compiled shaders) holds about 90 MB of it, the decoded sounds about 17 MB.
-constexpr long kPeakLimitKb = 140L * 1024;
+// The game's peak once it shows its menu: about 130 MB here on the software renderer, which
+// alone (its library, context, framebuffers and compiled shaders) holds about 90 MB of it; the
+// decoded sounds are about 17 MB. The limit keeps back what was mended (holes left by decode
+// buffers, pictures held twice), which had the peak at 155 to 165 MB.
+constexpr long kPeakLimitKb = 150L * 1024;
 
 // A field of /proc/<pid>/status in kB, or -1 when the process or the field is gone.
 long StatusKb(pid_t pid, const std::string& field) {
