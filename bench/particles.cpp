@@ -1,7 +1,9 @@
 // Particles updated and drawn per frame: 1,000, 5,000 and 20,000 live sprite particles moved,
 // faded and queued on the shared sprite batch, once with a real GL frame and once with the
-// device alone (the game's own cost). "per_60Hz_frame" is how many particles that pace fits
-// into one 1/60 s frame.
+// device alone (the game's own cost). With GL each iteration ends with a one-pixel read-back of
+// the frame, so the time includes the rasteriser finishing the frame and not only the
+// submission; without GL there is nothing to finish. "per_60Hz_frame" is how many particles
+// that pace fits into one 1/60 s frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -81,10 +83,10 @@ void RunFrames(benchmark::State& state, plat::Device& device) {
         pool.RenderParticles(1, true);
         batch.End();
         device.EndScene();
+        uint32_t pixel = 0;
+        device.ReadFramePixel(0, 0, pixel);   // waits for the frame; does nothing without GL
+        benchmark::DoNotOptimize(pixel);
     }
-    // Reading one pixel waits for the GPU, so the last frame's drawing is part of the time.
-    std::vector<uint32_t> frame;
-    device.ReadFramePixels(frame);
     g_pSprite = nullptr;
     pool.OnDestroyDevice();
     state.SetItemsProcessed(state.iterations() * live);

@@ -1,5 +1,7 @@
 // Glyphs per second for a full screen of wrapped, justified text in one box: the row scanner,
-// placement and clipping, and queueing the glyphs on the shared sprite batch.
+// placement and clipping, and queueing the glyphs on the shared sprite batch. The device has no
+// GL here, so this is the game's processor work alone; the cost of drawing sprites into the
+// frame is what bench/sprite_batch measures. Measuring the box's size is timed separately.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -29,7 +29,7 @@ int InsertIntoHighScoreTable(HighScoreTable& table, const char16_t* name, uint32
 // True when "hs.dat" could be opened; its entries are then in g_highScores.
 bool LoadHighScores();
 void SaveHighScores();
-// Build g_highScoreTable and its menu strings; return the current player's row or 10.
+// Builds the table the menu shows and its strings; returns the current player's row or 10.
 int BuildHighScoreTable();
 int BuildHighScoreTableWithCurrent();
 // Enters the current player with this score into g_highScores and saves; returns the row or 10

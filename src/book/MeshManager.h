@@ -1,37 +1,50 @@
-// The book's meshes and the instances that draw them.
-// Placeholder: only what the shell calls exists so far, and none of it does anything yet.
+// The book's meshes: the records read from mesh files into vertex and index buffers, kept
+// across device changes, and the manager that registers and reloads them.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
+#include "book/MeshFile.h"
+#include "book/MeshInstance.h"
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
 
-struct SMeshRecord {};
+struct SMeshRecord {
+    char m_name[MESH_NAME_CHARS] = {};
+    int32_t m_nameHash = 0;
+    char16_t m_path[MESH_NAME_CHARS] = {};
+    std::unique_ptr<plat::VertexBuffer> m_vertexBuffer;
+    int m_vertexCount = 0;
+    std::unique_ptr<plat::IndexBuffer> m_indexBuffer;
+    int m_indexCount = 0;
+    int m_faceCount = 0;
+    bool m_loaded = false;
 
-class CMeshInstance {
-public:
-    static void SetDevice(plat::Device* device) { (void)device; }
-    void SetMesh(SMeshRecord* mesh) { m_mesh = mesh; m_kind = mesh ? 0 : -1; }
-
-    SMeshRecord* m_mesh = nullptr;
-    int m_kind = -1;
+    // Drops both buffers; the record stays registered and can be read again.
+    void ReleaseBuffers();
 };
 
 class CMeshManager {
 public:
-    HRESULT OnCreateDevice(plat::Device* device) { (void)device; return S_OK; }
-    HRESULT OnResetDevice(plat::Device* device) { (void)device; return S_OK; }
-    HRESULT OnLostDevice() { return S_OK; }
-    HRESULT OnDestroyDevice() { return S_OK; }
-    void RemoveAll() {}
-    // Registers the mesh file and gives its index in m_meshes; nothing is read yet.
-    HRESULT AddMesh(const char16_t* path, int* index) {
-        (void)path;
-        if (index) *index = -1;
-        return S_OK;
-    }
+    CMeshManager() = default;
+    ~CMeshManager();
+    CMeshManager(const CMeshManager&) = delete;
+    CMeshManager& operator=(const CMeshManager&) = delete;
 
-    std::vector<SMeshRecord*> m_meshes;
+    // Registers a mesh file (the same path in any letter case gives the same index) and, with a
+    // device, reads it at once.
+    HRESULT AddMesh(const char16_t* path, int* index);
+    HRESULT LoadMesh(int index);
+
+    HRESULT OnCreateDevice(plat::Device* device);
+    HRESULT OnResetDevice(plat::Device* device);
+    HRESULT OnLostDevice();
+    HRESULT OnDestroyDevice();
+    void RemoveAll();
+
+    plat::Device* m_pDevice = nullptr;                 // not owned
+    std::vector<std::unique_ptr<SMeshRecord>> m_meshes;
 };
 
 extern std::array<CMeshInstance, 5> g_meshInstances;

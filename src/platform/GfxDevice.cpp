@@ -1,12 +1,15 @@
-// The drawing device over OpenGL 3.3 core: the fixed-function states kept as the game sets them,
-// turned into GL state and shader uniforms at each draw; frames go to an offscreen target that
-// Present scales into the window and that captures and read-backs copy from.
+// The drawing device over OpenGL 3.3 core: the fixed-function states kept as the game sets them
+// and turned, at each draw, into the program made for them, its uniforms and the GL states,
+// changing only what differs from what GL holds; vertices from memory are appended to one
+// streaming buffer. Frames go to an offscreen target that Present scales into the window and
+// that captures and read-backs copy from.
 #include "platform/GfxDevice.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "platform/GlContext.h"
 #include "platform/GlShaders.h"
@@ -101,6 +104,33 @@ bool RectInside(const RectI& r, int width, int height) {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width && r.bottom <= height;
 }
 
+// Quads drawn from the streaming buffer share one index buffer: 0 1 2, 2 1 3 for each quad, as
+// many quads as 16-bit indices reach; longer runs are drawn in pieces of that size.
+constexpr uint32_t kQuadsPerDraw = 65536 / 4;
+// The streaming buffer is filled front to back and replaced (orphaned) when full, so no draw
+// ever waits for the GPU to finish with the bytes it overwrites.
+constexpr size_t kStreamBytes = size_t(4) << 20;
+
+// Ops and arguments the shader knows, everything else as the classic pipeline treats it: an
+// unknown op leaves the value alone (7 stands for that), an unknown argument reads the current value.
+uint8_t KeyOp(uint32_t op) { return op >= TOP_DISABLE && op <= TOP_MODULATE ? static_cast<uint8_t>(op) : 7; }
+uint8_t KeyArg(uint32_t arg) { return arg <= TA_TEXTURE ? static_cast<uint8_t>(arg) : static_cast<uint8_t>(TA_CURRENT); }
+
+// What the driver has of the states the device sets, so a draw changes only what differs.
+struct GlShadow {
+    GLuint framebuffer = 0;   // bound for drawing; 0: something else
+    GLuint program = 0;
+    GLuint arrayBuffer = 0, elementBuffer = 0;
+    GLenum activeUnit = GL_TEXTURE0;
+    std::array<GLuint, kStages> textures{};
+    bool blend = false, cull = false, depthTest = false, depthMask = true;
+    GLenum srcBlend = GL_ONE, dstBlend = GL_ZERO, frontFace = GL_CCW;
+    std::array<std::array<GLint, 4>, kStages> sampler{};   // min, mag, wrap s, wrap t; 0 = not known
+    // The attribute pointers of the streaming buffer (the only buffer that lives as long as GL).
+    bool streamLayout = false;
+    uint32_t layoutFvf = 0, layoutStride = 0;
+};
+
 } // namespace
 
 struct Device::Impl {
@@ -119,18 +149,31 @@ struct Device::Impl {
     IndexBuffer* indices = nullptr;
     bool inScene = false;
 
+    // What changed since the last draw: the program key, the GL states, the samplers, and the
+    // versions of the uniform groups (each program remembers the versions it holds).
+    bool keyDirty = true, glStatesDirty = true, samplersDirty = true;
+    uint64_t transformVersion = 1, lightingVersion = 1, alphaRefVersion = 1;
+
     // GL side.
     bool gl = false;
     uint32_t context = 0;
     GLint maxTextureSize = 0;
-    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    // The frame twice: with its depth buffer, and without for draws that test no depth, which
+    // a software rasteriser can then run on its fast path for flat 2-D work.
+    GLuint frameFbo = 0, frameColorFbo = 0, frameColor = 0, frameDepth = 0;
     GLuint scratchFbo = 0, scratchColor = 0;
     int scratchWidth = 0, scratchHeight = 0;
-    GLuint vao = 0, streamVbo = 0, streamIbo = 0;
+    GLuint vao = 0, streamVbo = 0, quadIbo = 0;
+    size_t streamCapacity = 0, streamUsed = 0;
     std::array<GLuint, kStages> samplers{};
-    detail::FixedFunctionProgram program;
-    bool statesDirty = true;
-    bool samplersDirty = true;
+    detail::ProgramCache programs;
+    detail::FixedFunctionProgram* program = nullptr;   // the one for programKey
+    detail::PipelineKey programKey;
+    uint32_t keyTextures = 0, keyLayout = 0;           // texture stages and layout the key was made with
+    GlShadow shadow;
+    Matrix wvp, normalMatrix;
+    uint64_t wvpVersion = 0, normalVersion = 0;
+    bool reportedProgramError = false;
 
     Impl() { SetDefaults(); }
 
@@ -169,11 +212,19 @@ struct Device::Impl {
 
     bool CreateGL(std::string& error);
     void DestroyGL();
-    void BindFrame() const;
-    void ApplyStates();
+    void BindFrame(bool depth);
+    void ApplyGlStates();
     void ApplySamplers();
-    void BindTextures();
-    void BindLayout(const VertexLayout& layout, uintptr_t base, uint32_t stride);
+    uint32_t BindTextures();
+    detail::PipelineKey MakeKey(const VertexLayout& layout, uint32_t textured) const;
+    bool AlphaTestChangesNothing() const;
+    bool SelectProgram(const VertexLayout& layout, uint32_t textured);
+    void UploadUniforms(detail::FixedFunctionProgram& p);
+    bool Prepare(const VertexLayout& layout);
+    void BindArrayBuffer(GLuint buffer);
+    void BindElementBuffer(GLuint buffer);
+    GLint StreamVertices(const void* data, size_t bytes, uint32_t stride);
+    void BindLayout(const VertexLayout& layout, uint32_t fvf, uintptr_t base, uint32_t stride, bool streaming);
     bool EnsureScratch(int width, int height);
 };
 
@@ -183,7 +234,9 @@ bool Device::Impl::CreateGL(std::string& error) {
         return false;
     }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    shadow = GlShadow{};
 
+    glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &frameColor);
     glBindTexture(GL_TEXTURE_2D, frameColor);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kFrameWidth, kFrameHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
@@ -198,17 +251,35 @@ bool Device::Impl::CreateGL(std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenFramebuffers(1, &frameColorFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameColorFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
         error = "the offscreen frame cannot be made";
         return false;
     }
 
-    if (!program.Build(error)) return false;
-    glUniform2f(program.frameSize, static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight));
+    // The program for the power-on states: if even that does not build, there is no drawing.
+    VertexLayout layout;
+    ParseFvf(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1, layout);
+    if (!programs.Get(MakeKey(layout, 0), kFrameWidth, kFrameHeight, error)) return false;
+    glUseProgram(0);
+
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &streamVbo);
-    glGenBuffers(1, &streamIbo);
+    glGenBuffers(1, &quadIbo);
+    std::vector<uint16_t> quadIndices(size_t(kQuadsPerDraw) * 6);
+    for (uint32_t q = 0; q < kQuadsPerDraw; ++q) {
+        static constexpr uint16_t kCorners[6] = {0, 1, 2, 2, 1, 3};
+        for (int k = 0; k < 6; ++k) quadIndices[size_t(q) * 6 + k] = static_cast<uint16_t>(q * 4 + kCorners[k]);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * 2), quadIndices.data(),
+                 GL_STATIC_DRAW);
+    shadow.elementBuffer = quadIbo;
     glGenSamplers(kStages, samplers.data());
     for (int s = 0; s < kStages; ++s) glBindSampler(static_cast<GLuint>(s), samplers[static_cast<size_t>(s)]);
 
@@ -217,12 +288,22 @@ bool Device::Impl::CreateGL(std::string& error) {
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     glDisable(GL_SCISSOR_TEST);
+    // The fixed states as the shadow has them.
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, kFrameWidth, kFrameHeight);
+    shadow.framebuffer = frameFbo;
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    statesDirty = samplersDirty = true;
+    program = nullptr;
+    keyDirty = glStatesDirty = samplersDirty = true;
     if (glGetError() != GL_NO_ERROR) {
         error = "OpenGL reported an error while setting up";
         return false;
@@ -231,124 +312,294 @@ bool Device::Impl::CreateGL(std::string& error) {
 }
 
 void Device::Impl::DestroyGL() {
-    program.Destroy();
+    programs.Destroy();
+    program = nullptr;
     if (vao) glDeleteVertexArrays(1, &vao);
     if (streamVbo) glDeleteBuffers(1, &streamVbo);
-    if (streamIbo) glDeleteBuffers(1, &streamIbo);
+    if (quadIbo) glDeleteBuffers(1, &quadIbo);
     if (samplers[0]) glDeleteSamplers(kStages, samplers.data());
     if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
+    if (frameColorFbo) glDeleteFramebuffers(1, &frameColorFbo);
     if (frameColor) glDeleteTextures(1, &frameColor);
     if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
     if (scratchFbo) glDeleteFramebuffers(1, &scratchFbo);
     if (scratchColor) glDeleteRenderbuffers(1, &scratchColor);
-    vao = streamVbo = streamIbo = frameFbo = frameColor = frameDepth = scratchFbo = scratchColor = 0;
+    vao = streamVbo = quadIbo = frameFbo = frameColorFbo = frameColor = frameDepth = scratchFbo = scratchColor = 0;
+    streamCapacity = streamUsed = 0;
     samplers = {};
     scratchWidth = scratchHeight = 0;
+    shadow = GlShadow{};
 }
 
-void Device::Impl::BindFrame() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
-    glViewport(0, 0, kFrameWidth, kFrameHeight);
+// Both framebuffers are the frame's size: the viewport is set only when coming from elsewhere.
+void Device::Impl::BindFrame(bool depth) {
+    const GLuint target = depth ? frameFbo : frameColorFbo;
+    if (shadow.framebuffer == target) return;
+    const bool fromFrame = shadow.framebuffer == frameFbo || shadow.framebuffer == frameColorFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (!fromFrame) glViewport(0, 0, kFrameWidth, kFrameHeight);
+    shadow.framebuffer = target;
 }
 
-void Device::Impl::ApplyStates() {
-    if (!statesDirty) return;
-    statesDirty = false;
-    const auto& p = program;
+void Device::Impl::ApplyGlStates() {
+    if (!glStatesDirty) return;
+    glStatesDirty = false;
+    GlShadow& sh = shadow;
+    const auto toggle = [](GLenum cap, bool on, bool& known) {
+        if (on == known) return;
+        if (on) glEnable(cap);
+        else glDisable(cap);
+        known = on;
+    };
 
-    if (rs[Index(RS::AlphaBlendEnable)]) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
-    glBlendFunc(GlBlend(rs[Index(RS::SrcBlend)]), GlBlend(rs[Index(RS::DestBlend)]));
+    toggle(GL_BLEND, rs[Index(RS::AlphaBlendEnable)] != 0, sh.blend);
+    const GLenum src = GlBlend(rs[Index(RS::SrcBlend)]), dst = GlBlend(rs[Index(RS::DestBlend)]);
+    if (src != sh.srcBlend || dst != sh.dstBlend) {
+        glBlendFunc(src, dst);
+        sh.srcBlend = src;
+        sh.dstBlend = dst;
+    }
 
     // Winding is judged on screen, y down, in both worlds; the frame keeps the picture upright,
     // so "counter-clockwise on screen" is GL's counter-clockwise too.
     const uint32_t cull = rs[Index(RS::CullMode)];
-    if (cull == CULL_CW || cull == CULL_CCW) {
-        glEnable(GL_CULL_FACE);
-        glFrontFace(cull == CULL_CCW ? GL_CW : GL_CCW);
-    } else {
-        glDisable(GL_CULL_FACE);
+    const bool culling = cull == CULL_CW || cull == CULL_CCW;
+    toggle(GL_CULL_FACE, culling, sh.cull);
+    const GLenum front = cull == CULL_CCW ? GL_CW : GL_CCW;
+    if (culling && front != sh.frontFace) {
+        glFrontFace(front);
+        sh.frontFace = front;
     }
-    if (rs[Index(RS::ZEnable)]) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
-    glDepthMask(rs[Index(RS::ZWriteEnable)] ? GL_TRUE : GL_FALSE);
-
-    // Row-vector matrices: clip = p * World * View * Projection, then the 0..1 depth range to GL's -1..1.
-    Matrix wvp, depth;
-    MatrixMultiply(&wvp, &transforms[0], &transforms[1]);
-    MatrixMultiply(&wvp, &wvp, &transforms[2]);
-    MatrixIdentity(&depth);
-    depth.m[2][2] = 2.0f;
-    depth.m[3][2] = -1.0f;
-    MatrixMultiply(&wvp, &wvp, &depth);
-    glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &wvp.m[0][0]);
-
-    // Normals follow the inverse transpose of the world matrix; the light is given in world space.
-    Matrix inverse, normal;
-    if (!MatrixInverse(&inverse, nullptr, &transforms[0])) MatrixIdentity(&inverse);
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) normal.m[r][c] = inverse.m[c][r];
-    glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, &normal.m[0][0]);
-
-    glUniform1i(p.lighting, rs[Index(RS::Lighting)] ? 1 : 0);
-    glUniform1i(p.lightOn, lightEnabled && light.type == LIGHT_DIRECTIONAL ? 1 : 0);
-    Vec3 dir = light.direction;
-    Vec3Normalize(&dir, &dir);
-    glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
-    SetColor(p.lightDiffuse, light.diffuse);
-    SetColor(p.lightAmbient, light.ambient);
-    SetArgb(p.ambient, rs[Index(RS::Ambient)]);
-    SetColor(p.matDiffuse, material.diffuse);
-    SetColor(p.matAmbient, material.ambient);
-    SetColor(p.matEmissive, material.emissive);
-    glUniform1i(p.normalize, rs[Index(RS::NormalizeNormals)] ? 1 : 0);
-    glUniform1i(p.flat, rs[Index(RS::ShadeMode)] == SHADE_FLAT ? 1 : 0);
-
-    GLint ops[4][kStages], args[4][kStages];
-    for (size_t s = 0; s < kStages; ++s) {
-        ops[0][s] = static_cast<GLint>(tss[s][Index(TSS::ColorOp)]);
-        ops[1][s] = static_cast<GLint>(tss[s][Index(TSS::AlphaOp)]);
-        args[0][s] = static_cast<GLint>(tss[s][Index(TSS::ColorArg1)]);
-        args[1][s] = static_cast<GLint>(tss[s][Index(TSS::ColorArg2)]);
-        args[2][s] = static_cast<GLint>(tss[s][Index(TSS::AlphaArg1)]);
-        args[3][s] = static_cast<GLint>(tss[s][Index(TSS::AlphaArg2)]);
+    toggle(GL_DEPTH_TEST, rs[Index(RS::ZEnable)] != 0, sh.depthTest);
+    const bool depthMask = rs[Index(RS::ZWriteEnable)] != 0;
+    if (depthMask != sh.depthMask) {
+        glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
+        sh.depthMask = depthMask;
     }
-    glUniform1iv(p.colorOp, kStages, ops[0]);
-    glUniform1iv(p.alphaOp, kStages, ops[1]);
-    glUniform1iv(p.colorArg1, kStages, args[0]);
-    glUniform1iv(p.colorArg2, kStages, args[1]);
-    glUniform1iv(p.alphaArg1, kStages, args[2]);
-    glUniform1iv(p.alphaArg2, kStages, args[3]);
-
-    glUniform1i(p.alphaTest, rs[Index(RS::AlphaTestEnable)] ? 1 : 0);
-    glUniform1i(p.alphaFunc, static_cast<GLint>(rs[Index(RS::AlphaFunc)]));
-    glUniform1i(p.alphaRef, static_cast<GLint>(rs[Index(RS::AlphaRef)] & 0xFF));
 }
 
 void Device::Impl::ApplySamplers() {
     if (!samplersDirty) return;
     samplersDirty = false;
+    static constexpr GLenum kParams[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
+                                          GL_TEXTURE_WRAP_T};
     for (size_t s = 0; s < kStages; ++s) {
-        glSamplerParameteri(samplers[s], GL_TEXTURE_MIN_FILTER, GlFilter(ss[s][Index(SS::MinFilter)]));
-        glSamplerParameteri(samplers[s], GL_TEXTURE_MAG_FILTER, GlFilter(ss[s][Index(SS::MagFilter)]));
-        glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_S, GlAddress(ss[s][Index(SS::AddressU)]));
-        glSamplerParameteri(samplers[s], GL_TEXTURE_WRAP_T, GlAddress(ss[s][Index(SS::AddressV)]));
+        const GLint values[4] = {GlFilter(ss[s][Index(SS::MinFilter)]), GlFilter(ss[s][Index(SS::MagFilter)]),
+                                 GlAddress(ss[s][Index(SS::AddressU)]), GlAddress(ss[s][Index(SS::AddressV)])};
+        for (size_t i = 0; i < 4; ++i) {
+            if (shadow.sampler[s][i] == values[i]) continue;
+            glSamplerParameteri(samplers[s], kParams[i], values[i]);
+            shadow.sampler[s][i] = values[i];
+        }
     }
 }
 
-void Device::Impl::BindTextures() {
-    GLint has[kStages] = {};
+// Binds each stage's texture where it differs from what the unit holds; returns the stages that
+// have one, as bits. A deleted texture's GL name can come back as a new texture's: the new one
+// is uploaded (and so bound) on its own stage's unit, and any other unit that seems to hold the
+// name, for another texture, holds nothing now and is bound afresh when next used. One texture
+// on both stages is simply bound on both.
+uint32_t Device::Impl::BindTextures() {
+    uint32_t textured = 0;
+    const bool shared = textures[0] != nullptr && textures[0] == textures[1];
     for (size_t s = 0; s < kStages; ++s) {
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
-        const GLuint name = textures[s] ? textures[s]->GLName() : 0;
+        const GLenum unit = GL_TEXTURE0 + static_cast<GLenum>(s);
+        GLuint name = 0;
+        if (textures[s]) {
+            // A texture's upload binds it on the active unit: make that this stage's.
+            if (shadow.activeUnit != unit) {
+                glActiveTexture(unit);
+                shadow.activeUnit = unit;
+            }
+            name = textures[s]->GLName();
+        }
+        if (name != 0) {
+            textured |= 1u << s;
+            for (size_t o = 0; o < kStages; ++o)
+                if (o != s && shadow.textures[o] == name && textures[o] != textures[s]) shadow.textures[o] = ~0u;
+        }
+        if (shadow.textures[s] == name && !shared) continue;
+        if (shadow.activeUnit != unit) {
+            glActiveTexture(unit);
+            shadow.activeUnit = unit;
+        }
         glBindTexture(GL_TEXTURE_2D, name);
-        has[s] = name != 0;
+        shadow.textures[s] = name;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1iv(program.hasTexture, kStages, has);
+    return textured;
 }
 
-void Device::Impl::BindLayout(const VertexLayout& layout, uintptr_t base, uint32_t stride) {
+// Alpha "above 0" under blending that leaves the frame as it is for a fragment of alpha 0, with
+// no depth written, drops only fragments that change nothing: the test can go.
+bool Device::Impl::AlphaTestChangesNothing() const {
+    const uint32_t src = rs[Index(RS::SrcBlend)], dst = rs[Index(RS::DestBlend)];
+    return rs[Index(RS::AlphaFunc)] == CMP_GREATER && (rs[Index(RS::AlphaRef)] & 0xFF) == 0 &&
+           rs[Index(RS::AlphaBlendEnable)] != 0 && (src == BLEND_SRCALPHA || src == BLEND_ZERO) &&
+           (dst == BLEND_INVSRCALPHA || dst == BLEND_ONE) &&
+           !(rs[Index(RS::ZEnable)] != 0 && rs[Index(RS::ZWriteEnable)] != 0);
+}
+
+detail::PipelineKey Device::Impl::MakeKey(const VertexLayout& layout, uint32_t textured) const {
+    detail::PipelineKey key;
+    key.preTransformed = layout.preTransformed;
+    key.lighting = !layout.preTransformed && rs[Index(RS::Lighting)] != 0;
+    if (key.lighting) {
+        key.lightOn = lightEnabled && light.type == LIGHT_DIRECTIONAL;
+        key.normalize = rs[Index(RS::NormalizeNormals)] != 0;
+        key.vertexColor = layout.diffuse;
+    }
+    key.flat = rs[Index(RS::ShadeMode)] == SHADE_FLAT;
+    for (size_t s = 0; s < kStages; ++s) {
+        const auto& t = tss[s];
+        if (t[Index(TSS::ColorOp)] == TOP_DISABLE) break;
+        auto& k = key.stages[s];
+        k.colorOp = KeyOp(t[Index(TSS::ColorOp)]);
+        k.colorArg1 = KeyArg(t[Index(TSS::ColorArg1)]);
+        k.colorArg2 = KeyArg(t[Index(TSS::ColorArg2)]);
+        k.alphaOp = KeyOp(t[Index(TSS::AlphaOp)]);
+        k.alphaArg1 = KeyArg(t[Index(TSS::AlphaArg1)]);
+        k.alphaArg2 = KeyArg(t[Index(TSS::AlphaArg2)]);
+        k.texture = (textured >> s) & 1;
+    }
+    if (rs[Index(RS::AlphaTestEnable)]) {
+        const uint32_t func = rs[Index(RS::AlphaFunc)];
+        const bool always = func < CMP_NEVER || func >= CMP_ALWAYS ||
+                            (func == CMP_GREATEREQUAL && (rs[Index(RS::AlphaRef)] & 0xFF) == 0);
+        if (!always && !AlphaTestChangesNothing()) key.alphaFunc = static_cast<uint8_t>(func);
+    }
+    return key;
+}
+
+bool Device::Impl::SelectProgram(const VertexLayout& layout, uint32_t textured) {
+    const uint32_t layoutBits = (layout.preTransformed ? 1u : 0u) | (layout.diffuse ? 2u : 0u);
+    if (program && !keyDirty && textured == keyTextures && layoutBits == keyLayout) return true;
+    const detail::PipelineKey key = MakeKey(layout, textured);
+    keyDirty = false;
+    keyTextures = textured;
+    keyLayout = layoutBits;
+    if (program && key.Packed() == programKey.Packed()) return true;
+    std::string error;
+    program = programs.Get(key, kFrameWidth, kFrameHeight, error);
+    programKey = key;
+    if (!program) {
+        // Said once: a draw that cannot be shaded is skipped, every time it comes.
+        if (!reportedProgramError) std::fprintf(stderr, "Drawing device: %s\n", error.c_str());
+        reportedProgramError = true;
+        return false;
+    }
+    return true;
+}
+
+void Device::Impl::UploadUniforms(detail::FixedFunctionProgram& p) {
+    if (p.transformSeen != transformVersion) {
+        p.transformSeen = transformVersion;
+        if (p.wvp >= 0) {
+            if (wvpVersion != transformVersion) {
+                // Row-vector matrices: clip = p * World * View * Projection, then the 0..1 depth range to GL's -1..1.
+                Matrix depth;
+                MatrixMultiply(&wvp, &transforms[0], &transforms[1]);
+                MatrixMultiply(&wvp, &wvp, &transforms[2]);
+                MatrixIdentity(&depth);
+                depth.m[2][2] = 2.0f;
+                depth.m[3][2] = -1.0f;
+                MatrixMultiply(&wvp, &wvp, &depth);
+                wvpVersion = transformVersion;
+            }
+            glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &wvp.m[0][0]);
+        }
+        if (p.normalMatrix >= 0) {
+            if (normalVersion != transformVersion) {
+                // Normals follow the inverse transpose of the world matrix; the light is given in world space.
+                Matrix inverse;
+                if (!MatrixInverse(&inverse, nullptr, &transforms[0])) MatrixIdentity(&inverse);
+                for (int r = 0; r < 4; ++r)
+                    for (int c = 0; c < 4; ++c) normalMatrix.m[r][c] = inverse.m[c][r];
+                normalVersion = transformVersion;
+            }
+            glUniformMatrix4fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix.m[0][0]);
+        }
+    }
+    if (p.lightingSeen != lightingVersion) {
+        p.lightingSeen = lightingVersion;
+        if (p.ambient >= 0) {
+            Vec3 dir = light.direction;
+            Vec3Normalize(&dir, &dir);
+            glUniform3f(p.lightDir, dir.x, dir.y, dir.z);
+            SetColor(p.lightDiffuse, light.diffuse);
+            SetColor(p.lightAmbient, light.ambient);
+            SetArgb(p.ambient, rs[Index(RS::Ambient)]);
+            SetColor(p.matDiffuse, material.diffuse);
+            SetColor(p.matAmbient, material.ambient);
+            SetColor(p.matEmissive, material.emissive);
+        }
+    }
+    if (p.alphaRefSeen != alphaRefVersion) {
+        p.alphaRefSeen = alphaRefVersion;
+        if (p.alphaRef >= 0) glUniform1i(p.alphaRef, static_cast<GLint>(rs[Index(RS::AlphaRef)] & 0xFF));
+    }
+}
+
+// Everything a draw needs but its vertices; false when no program can shade it.
+bool Device::Impl::Prepare(const VertexLayout& layout) {
+    // With the depth test off GL neither reads nor writes depth, so the frame without it serves.
+    BindFrame(rs[Index(RS::ZEnable)] != 0);
+    ApplyGlStates();
+    ApplySamplers();
+    const uint32_t textured = BindTextures();
+    if (!SelectProgram(layout, textured)) return false;
+    if (shadow.program != program->program) {
+        glUseProgram(program->program);
+        shadow.program = program->program;
+    }
+    UploadUniforms(*program);
+    return true;
+}
+
+void Device::Impl::BindArrayBuffer(GLuint buffer) {
+    if (shadow.arrayBuffer == buffer) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    shadow.arrayBuffer = buffer;
+}
+
+void Device::Impl::BindElementBuffer(GLuint buffer) {
+    if (shadow.elementBuffer == buffer) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    shadow.elementBuffer = buffer;
+}
+
+// Appends vertices to the streaming buffer at a whole number of strides, so the attribute
+// pointers stay where they are and a draw names its vertices by index; returns the first one.
+GLint Device::Impl::StreamVertices(const void* data, size_t bytes, uint32_t stride) {
+    BindArrayBuffer(streamVbo);
+    size_t offset = (streamUsed + stride - 1) / stride * stride;
+    if (streamCapacity == 0 || offset + bytes > streamCapacity) {
+        // Fresh storage: draws still reading the old bytes keep them.
+        streamCapacity = std::max(kStreamBytes, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    // Unsynchronised: these bytes were never handed to a draw since the storage was made.
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (target) {
+        std::memcpy(target, data, bytes);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+    }
+    streamUsed = offset + bytes;
+    return static_cast<GLint>(offset / stride);
+}
+
+// Points the attributes at a vertex layout in the bound array buffer. The streaming buffer's
+// pointers are kept while its layout stays the same; a mesh's are set at every draw, since a
+// deleted buffer's name can come back as another buffer's.
+void Device::Impl::BindLayout(const VertexLayout& layout, uint32_t layoutFvf, uintptr_t base, uint32_t stride,
+                              bool streaming) {
+    if (streaming && shadow.streamLayout && shadow.layoutFvf == layoutFvf && shadow.layoutStride == stride) return;
+    shadow.streamLayout = streaming;
+    shadow.layoutFvf = layoutFvf;
+    shadow.layoutStride = stride;
     using P = detail::FixedFunctionProgram;
     const auto at = [base](uint32_t offset) { return reinterpret_cast<const void*>(base + offset); };
     const auto s = static_cast<GLsizei>(stride);
@@ -382,8 +633,6 @@ void Device::Impl::BindLayout(const VertexLayout& layout, uintptr_t base, uint32
         glVertexAttrib2f(P::kTex0, 0, 0);
         glVertexAttrib2f(P::kTex1, 0, 0);
     }
-    glUniform1i(program.preTransformed, layout.preTransformed ? 1 : 0);
-    glUniform1i(program.vertexColor, layout.diffuse ? 1 : 0);
 }
 
 bool Device::Impl::EnsureScratch(int width, int height) {
@@ -393,6 +642,7 @@ bool Device::Impl::EnsureScratch(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, scratchColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo);
+    shadow.framebuffer = 0;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratchColor);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     scratchWidth = ok ? width : 0;
@@ -412,9 +662,9 @@ IndexBuffer::~IndexBuffer() {
 
 namespace {
 
-// Makes (or refreshes) the GL copy of a vertex or index buffer, bound to target.
+// Makes (or refreshes) the GL copy of a vertex or index buffer, bound to target; returns its name.
 template <typename Buffer>
-void UploadBuffer(Buffer& buffer, GLenum target, const void* data, size_t bytes) {
+GLuint UploadBuffer(Buffer& buffer, GLenum target, const void* data, size_t bytes) {
     const uint32_t context = detail::CurrentGlContext();
     if (buffer.m_glContext != context) {
         buffer.m_glBuffer = 0;
@@ -429,6 +679,7 @@ void UploadBuffer(Buffer& buffer, GLenum target, const void* data, size_t bytes)
         glBufferData(target, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
         buffer.m_dirty = false;
     }
+    return buffer.m_glBuffer;
 }
 
 } // namespace
@@ -469,23 +720,29 @@ void Device::ShutdownGL() {
 
 bool Device::HasGL() const { return m_impl->gl; }
 
+size_t Device::ProgramCount() const { return m_impl->programs.Size(); }
+
 HRESULT Device::Clear(uint32_t argb, float z) {
     if (!m_impl->gl) return S_OK;
-    m_impl->BindFrame();
+    Impl& d = *m_impl;
+    d.BindFrame(true);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     // A clear reaches the whole depth buffer whatever the write state says.
-    glDepthMask(GL_TRUE);
+    if (!d.shadow.depthMask) {
+        glDepthMask(GL_TRUE);
+        d.shadow.depthMask = true;
+        d.glStatesDirty = true;
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m_impl->statesDirty = true;
     return S_OK;
 }
 
 HRESULT Device::BeginScene() {
     if (m_impl->inScene) return E_FAIL;
     m_impl->inScene = true;
-    if (m_impl->gl) m_impl->BindFrame();
+    if (m_impl->gl) m_impl->BindFrame(m_impl->rs[Index(RS::ZEnable)] != 0);
     return S_OK;
 }
 
@@ -504,6 +761,7 @@ void Device::Present(int drawableWidth, int drawableHeight) {
     const int h = std::max(1, static_cast<int>(std::lround(kFrameHeight * scale)));
     const int x = (drawableWidth - w) / 2;
     const int y = (drawableHeight - h) / 2;
+    m_impl->shadow.framebuffer = 0;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
@@ -512,13 +770,19 @@ void Device::Present(int drawableWidth, int drawableHeight) {
     const bool exact = w == kFrameWidth && h == kFrameHeight;
     glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       exact ? GL_NEAREST : GL_LINEAR);
-    m_impl->BindFrame();
+    m_impl->BindFrame(true);
 }
 
 void Device::SetRenderState(RS state, uint32_t value) {
     if (state >= RS::Count) return;
-    m_impl->rs[Index(state)] = value;
-    m_impl->statesDirty = true;
+    Impl& d = *m_impl;
+    uint32_t& held = d.rs[Index(state)];
+    if (held == value) return;
+    held = value;
+    if (state == RS::Ambient) ++d.lightingVersion;
+    if (state == RS::AlphaRef) ++d.alphaRefVersion;
+    d.keyDirty = true;
+    d.glStatesDirty = true;
 }
 
 uint32_t Device::GetRenderState(RS state) const {
@@ -528,7 +792,7 @@ uint32_t Device::GetRenderState(RS state) const {
 void Device::SetTextureStageState(int stage, TSS state, uint32_t value) {
     if (stage < 0 || stage >= kStages || state >= TSS::Count) return;
     m_impl->tss[static_cast<size_t>(stage)][Index(state)] = value;
-    m_impl->statesDirty = true;
+    m_impl->keyDirty = true;
 }
 
 uint32_t Device::GetTextureStageState(int stage, TSS state) const {
@@ -560,7 +824,7 @@ void Device::SetTransform(TransformType type, const Matrix& m) {
     const auto i = static_cast<size_t>(type);
     if (i >= m_impl->transforms.size()) return;
     m_impl->transforms[i] = m;
-    m_impl->statesDirty = true;
+    ++m_impl->transformVersion;
 }
 
 const Matrix& Device::GetTransform(TransformType type) const {
@@ -570,19 +834,20 @@ const Matrix& Device::GetTransform(TransformType type) const {
 
 void Device::SetMaterial(const Material& material) {
     m_impl->material = material;
-    m_impl->statesDirty = true;
+    ++m_impl->lightingVersion;
 }
 
 void Device::SetLight(int index, const Light& light) {
     if (index != 0) return;
     m_impl->light = light;
-    m_impl->statesDirty = true;
+    ++m_impl->lightingVersion;
+    m_impl->keyDirty = true;   // only a directional light lights
 }
 
 void Device::LightEnable(int index, bool enable) {
     if (index != 0) return;
     m_impl->lightEnabled = enable;
-    m_impl->statesDirty = true;
+    m_impl->keyDirty = true;
 }
 
 void Device::SetFVF(uint32_t fvf) { m_impl->fvf = fvf; }
@@ -599,20 +864,54 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     if (!m_impl->gl) return S_OK;
 
     Impl& d = *m_impl;
-    d.BindFrame();
-    glUseProgram(d.program.program);
-    glBindVertexArray(d.vao);
-    d.ApplyStates();
-    d.ApplySamplers();
-    d.BindTextures();
-    glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
+    if (!d.Prepare(layout)) return E_FAIL;
     // The last vertex needs only its own bytes, not a whole stride after it.
     const size_t bytes = size_t(count - 1) * stride + layout.size;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
-    d.BindLayout(layout, 0, stride);
-    glDrawArrays(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
+    const GLint first = d.StreamVertices(vertices, bytes, stride);
+    d.BindLayout(layout, d.fvf, 0, stride, true);
+    glDrawArrays(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
                  static_cast<GLsizei>(count));
     return S_OK;
+}
+
+HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t stride, const QuadRun* runs,
+                             size_t runCount) {
+    VertexLayout layout;
+    if (!ParseFvf(m_impl->fvf, layout) || stride < layout.size) return E_INVALIDARG;
+    if (quadCount == 0 || runCount == 0) return S_OK;
+    if (!vertices || !runs) return E_INVALIDARG;
+    for (size_t r = 0; r < runCount; ++r)
+        if (uint64_t(runs[r].firstQuad) + runs[r].quadCount > quadCount) return E_INVALIDARG;
+    for (size_t r = 0; r < runCount; ++r) {
+        m_drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
+        m_primitives += uint64_t(runs[r].quadCount) * 2;
+    }
+    Impl& d = *m_impl;
+    if (!d.gl) {
+        d.textures[0] = runs[runCount - 1].texture;
+        return S_OK;
+    }
+
+    const size_t bytes = (size_t(quadCount) * 4 - 1) * stride + layout.size;
+    const GLint first = d.StreamVertices(vertices, bytes, stride);
+    d.BindLayout(layout, d.fvf, 0, stride, true);
+    d.BindElementBuffer(d.quadIbo);
+    HRESULT result = S_OK;
+    for (size_t r = 0; r < runCount; ++r) {
+        const QuadRun& run = runs[r];
+        d.textures[0] = run.texture;
+        if (run.quadCount == 0) continue;
+        if (!d.Prepare(layout)) {
+            result = E_FAIL;
+            continue;
+        }
+        for (uint32_t done = 0; done < run.quadCount; done += kQuadsPerDraw) {
+            const uint32_t quads = std::min(kQuadsPerDraw, run.quadCount - done);
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr,
+                                     first + static_cast<GLint>((run.firstQuad + done) * 4));
+        }
+    }
+    return result;
 }
 
 void Device::SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint32_t stride) {
@@ -645,19 +944,14 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_
     m_primitives += primitiveCount;
     if (!d.gl) return S_OK;
 
-    d.BindFrame();
-    glUseProgram(d.program.program);
-    glBindVertexArray(d.vao);
-    d.ApplyStates();
-    d.ApplySamplers();
-    d.BindTextures();
-    UploadBuffer(*d.stream, GL_ARRAY_BUFFER, d.stream->Data(), d.stream->Size());
-    UploadBuffer(*d.indices, GL_ELEMENT_ARRAY_BUFFER, d.indices->Data(), size_t(d.indices->Count()) * 2);
-    d.BindLayout(layout, d.streamOffset, stride);
+    if (!d.Prepare(layout)) return E_FAIL;
+    d.shadow.arrayBuffer = UploadBuffer(*d.stream, GL_ARRAY_BUFFER, d.stream->Data(), d.stream->Size());
+    d.shadow.elementBuffer =
+        UploadBuffer(*d.indices, GL_ELEMENT_ARRAY_BUFFER, d.indices->Data(), size_t(d.indices->Count()) * 2);
+    d.BindLayout(layout, d.fvf, d.streamOffset, stride, false);
     glDrawElementsBaseVertex(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
                              static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(uintptr_t(startIndex) * 2), baseVertex);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return S_OK;
 }
 
@@ -678,10 +972,11 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
     while (glGetError() != GL_NO_ERROR) {}
     const int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
     if (!d.EnsureScratch(w, h)) {
-        d.BindFrame();
+        d.BindFrame(true);
         return E_FAIL;
     }
     // GL's rows run bottom-up: reading the source upside down puts the screen's top row first.
+    d.shadow.framebuffer = 0;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scratchFbo);
     glBlitFramebuffer(srcRect.left, kFrameHeight - srcRect.top, srcRect.right, kFrameHeight - srcRect.bottom, 0, 0, w, h,
@@ -689,7 +984,7 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scratchFbo);
     std::vector<uint32_t> rows(size_t(w) * h);
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    d.BindFrame();
+    d.BindFrame(true);
     // The picture lands in the texture's memory too, so it survives whatever happens to GL. The
     // frame's alpha is what blending left there; a captured screen is opaque.
     uint32_t* pixels = dst->Pixels();
@@ -712,6 +1007,15 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
     for (int y = 0; y < kFrameHeight; ++y)
         std::copy_n(rows.data() + size_t(kFrameHeight - 1 - y) * kFrameWidth, kFrameWidth,
                     argb.data() + size_t(y) * kFrameWidth);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool Device::ReadFramePixel(int x, int y, uint32_t& argb) const {
+    argb = 0;
+    if (!m_impl->gl || x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
+    while (glGetError() != GL_NO_ERROR) {}
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
+    glReadPixels(x, kFrameHeight - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &argb);
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -168,6 +168,15 @@ public:
 
     // Draws vertices from memory in the layout of the current FVF.
     HRESULT DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    // Quads from memory, four vertices each (top-left, top-right, bottom-left, bottom-right) in
+    // the layout of the current FVF, drawn run by run, each run with its own texture on stage 0
+    // (which keeps the last run's texture). The vertices reach the device in one piece.
+    struct QuadRun {
+        Texture* texture;
+        uint32_t firstQuad, quadCount;
+    };
+    HRESULT DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t stride, const QuadRun* runs,
+                         size_t runCount);
     // Mesh drawing: stream 0 and indices, then one indexed draw.
     void SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint32_t stride);
     void SetIndices(IndexBuffer* ib);
@@ -182,12 +191,17 @@ public:
 
     // Test seams: the frame as it stands, top row first, ARGB; and as a PNG file.
     bool ReadFramePixels(std::vector<uint32_t>& argb) const;
+    // One pixel of the frame (x from the left, y from the top), ARGB. Reading it waits until
+    // everything drawn so far has reached the frame, which benchmarks rely on.
+    bool ReadFramePixel(int x, int y, uint32_t& argb) const;
     bool SaveFramePNG(const char* path) const;
 
     // Counters for tests and benchmarks.
     uint64_t DrawCallCount() const { return m_drawCalls; }
     uint64_t PrimitiveCount() const { return m_primitives; }
     void ResetCounters() { m_drawCalls = 0; m_primitives = 0; }
+    // How many shader programs the state combinations drawn with so far have needed.
+    size_t ProgramCount() const;
 
     struct Impl;
 private:

@@ -1,7 +1,9 @@
-// The sprite batch: quads queued in submission order, each with the sprite transform that was
-// set when it was queued, and drawn at flush time with whatever the device holds then.
+// The sprite batch: quads queued in submission order as ready vertices, each with the sprite
+// transform that was set when it was queued, and drawn at flush time with whatever the device
+// holds then.
 #include "platform/SpriteBatch.h"
 
+#include <algorithm>
 #include <array>
 #include "platform/Texture.h"
 
@@ -51,7 +53,8 @@ HRESULT SpriteBatch::Begin(uint32_t flags) {
     if (!m_device || m_inBegin) return E_FAIL;
     m_inBegin = true;
     m_flags = flags;
-    m_queue.clear();
+    m_quads = 0;
+    m_runs.clear();
     m_saved.clear();
     Device& d = *m_device;
     for (const auto& s : kCommonStates) {
@@ -95,26 +98,33 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return S_OK;
 
+    if (m_vertices.size() < (m_quads + 1) * 4) m_vertices.resize(std::max<size_t>(256, m_vertices.size() * 2));
+    if (m_runs.empty() || m_runs.back().texture != texture)
+        m_runs.push_back({texture, static_cast<uint32_t>(m_quads), 0});
+    ++m_runs.back().quadCount;
+
+    // The top-left corner through the sprite transform, and the rectangle's two edges through
+    // its linear part: the other corners are sums of those.
     const Vec3 c = centre ? *centre : Vec3{};
     const Vec3 p = position ? *position : Vec3{};
-    QueuedSprite q{};
-    q.texture = texture;
-    const float xs[4] = {0, static_cast<float>(w), 0, static_cast<float>(w)};
-    const float ys[4] = {0, 0, static_cast<float>(h), static_cast<float>(h)};
     const Matrix& m = m_transform;
-    for (int i = 0; i < 4; ++i) {
-        const float x = xs[i] - c.x + p.x, y = ys[i] - c.y + p.y, z = p.z - c.z;
-        q.x[i] = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
-        q.y[i] = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
-        q.z[i] = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
-    }
+    const float x = p.x - c.x, y = p.y - c.y, z = p.z - c.z;
+    const float x0 = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+    const float y0 = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+    const float z0 = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.m[3][2];
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float wx = fw * m.m[0][0], wy = fw * m.m[0][1], wz = fw * m.m[0][2];
+    const float hx = fh * m.m[1][0], hy = fh * m.m[1][1], hz = fh * m.m[1][2];
     const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
-    q.u0 = static_cast<float>(r.left) / tw;
-    q.v0 = static_cast<float>(r.top) / th;
-    q.u1 = static_cast<float>(r.right) / tw;
-    q.v1 = static_cast<float>(r.bottom) / th;
-    q.color = argb;
-    m_queue.push_back(q);
+    const float u0 = static_cast<float>(r.left) / tw, v0 = static_cast<float>(r.top) / th;
+    const float u1 = static_cast<float>(r.right) / tw, v1 = static_cast<float>(r.bottom) / th;
+
+    Vertex* v = m_vertices.data() + m_quads * 4;
+    v[0] = {x0, y0, z0, argb, u0, v0};
+    v[1] = {x0 + wx, y0 + wy, z0 + wz, argb, u1, v0};
+    v[2] = {x0 + hx, y0 + hy, z0 + hz, argb, u0, v1};
+    v[3] = {x0 + wx + hx, y0 + wy + hy, z0 + wz + hz, argb, u1, v1};
+    ++m_quads;
     return S_OK;
 }
 
@@ -123,34 +133,44 @@ HRESULT SpriteBatch::SetTransform(const Matrix& m) {
     return S_OK;
 }
 
+const std::vector<SpriteBatch::QueuedSprite>& SpriteBatch::Queued() const {
+    m_queuedView.clear();
+    for (const Device::QuadRun& run : m_runs) {
+        for (uint32_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) {
+            const Vertex* v = m_vertices.data() + size_t(q) * 4;
+            QueuedSprite s{};
+            s.texture = run.texture;
+            for (int k = 0; k < 4; ++k) {
+                s.x[k] = v[k].x;
+                s.y[k] = v[k].y;
+                s.z[k] = v[k].z;
+            }
+            s.u0 = v[0].u;
+            s.v0 = v[0].v;
+            s.u1 = v[3].u;
+            s.v1 = v[3].v;
+            s.color = v[0].color;
+            m_queuedView.push_back(s);
+        }
+    }
+    return m_queuedView;
+}
+
 HRESULT SpriteBatch::Flush() {
     if (!m_inBegin) return E_FAIL;
-    if (m_queue.empty()) return S_OK;
+    if (m_quads == 0) return S_OK;
     Device& d = *m_device;
     d.SetFVF(kSpriteFvf);
-    HRESULT result = S_OK;
-    size_t runStart = 0;
-    while (runStart < m_queue.size()) {
-        Texture* texture = m_queue[runStart].texture;
-        size_t runEnd = runStart;
-        m_vertices.clear();
-        // Two triangles a quad, corners in the order top-left, top-right, bottom-left, bottom-right.
-        static constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};
-        while (runEnd < m_queue.size() && m_queue[runEnd].texture == texture) {
-            const QueuedSprite& q = m_queue[runEnd];
-            const float us[4] = {q.u0, q.u1, q.u0, q.u1};
-            const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
-            for (int k : kCorners) m_vertices.push_back({q.x[k], q.y[k], q.z[k], q.color, us[k], vs[k]});
-            ++runEnd;
-        }
-        d.SetTexture(0, texture);
-        const auto quads = static_cast<uint32_t>(runEnd - runStart);
-        const HRESULT hr = d.DrawPrimitiveUP(PrimitiveType::TriangleList, quads * 2, m_vertices.data(), sizeof(Vertex));
-        if (FAILED(hr)) result = hr;
-        else m_spritesDrawn += quads;
-        runStart = runEnd;
-    }
-    m_queue.clear();
+    // A sprite has one colour at its four corners: flat shading draws the same pixels and
+    // spares the rasteriser interpolating it.
+    const uint32_t shading = d.GetRenderState(RS::ShadeMode);
+    d.SetRenderState(RS::ShadeMode, SHADE_FLAT);
+    const HRESULT result =
+        d.DrawQuadRuns(m_vertices.data(), static_cast<uint32_t>(m_quads), sizeof(Vertex), m_runs.data(), m_runs.size());
+    d.SetRenderState(RS::ShadeMode, shading);
+    if (SUCCEEDED(result)) m_spritesDrawn += m_quads;
+    m_quads = 0;
+    m_runs.clear();
     ++m_flushes;
     return result;
 }

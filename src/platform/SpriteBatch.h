@@ -1,5 +1,5 @@
 // The shared sprite batch: textured quads queued in submission order and drawn in as few draw
-// calls as possible (one per run of one texture). Queued sprites are drawn with the device's
+// calls as possible (one per run of one texture), all vertices of a flush sent at once. Queued sprites are drawn with the device's
 // world/view/projection transforms and blend states in force when the batch flushes.
 #pragma once
 #include <cstdint>
@@ -27,7 +27,7 @@ public:
     HRESULT End();
 
     bool InBegin() const { return m_inBegin; }
-    size_t QueuedCount() const { return m_queue.size(); }
+    size_t QueuedCount() const { return m_quads; }
     uint64_t FlushCount() const { return m_flushes; }
     uint64_t SpritesDrawn() const { return m_spritesDrawn; }
 
@@ -37,20 +37,27 @@ public:
         float u0, v0, u1, v1;
         uint32_t color;
     };
-    // Test seam: the sprites queued since the last flush, in submission order.
-    const std::vector<QueuedSprite>& Queued() const { return m_queue; }
+    // Test seam: the sprites queued since the last flush, in submission order (valid until the
+    // next call).
+    const std::vector<QueuedSprite>& Queued() const;
 private:
+    // The vertex the batch draws with: position, ARGB colour, texture coordinate (XYZ|DIFFUSE|TEX1).
+    struct Vertex { float x, y, z; uint32_t color; float u, v; };
+
     Device* m_device;
     Matrix m_transform;
-    std::vector<QueuedSprite> m_queue;
+    // The queue is the vertices themselves, four a sprite, ready for the device, and the runs of
+    // one texture over them: queueing a sprite is a few stores.
+    std::vector<Vertex> m_vertices;
+    size_t m_quads = 0;
+    std::vector<Device::QuadRun> m_runs;
+    mutable std::vector<QueuedSprite> m_queuedView;
     bool m_inBegin = false;
     uint32_t m_flags = 0;
     uint64_t m_flushes = 0;
     uint64_t m_spritesDrawn = 0;
     std::vector<uint32_t> m_saved;          // device states as they were at Begin
     Matrix m_savedTransforms[3];
-    struct Vertex { float x, y, z; uint32_t color; float u, v; };
-    std::vector<Vertex> m_vertices;         // reused by every flush
 };
 
 } // namespace plat

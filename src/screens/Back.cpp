@@ -5,13 +5,16 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "base/GameStateRequests.h"
+#include "base/SaveData.h"
 #include "media/SoundManager.h"
 
 namespace {
 void PlayGameSound(int index, uint32_t flags) { g_pSoundManager.Play(index, flags); }
 } // namespace
 
-CBack::CBack() : m_setGameState(&SetGameState), m_requestGameState(&RequestGameState), m_playSound(&PlayGameSound) {}
+CBack::CBack()
+    : m_setGameState(&SetGameState), m_requestGameState(&RequestGameState), m_saveGame(&SaveGame),
+      m_layers(kControlsManagerCalls), m_playSound(&PlayGameSound) {}
 
 CBack::~CBack() { Release(); }
 
@@ -44,12 +47,16 @@ HRESULT CBack::ChangeState(int state, int arg, int flag) {
     case BACK_SPLASHES: return EnterSplashes();
     case BACK_LOADING: return EnterLoading();
     case BACK_MAKER: return EnterMaker();
+    case BACK_MAINMENU: return EnterMainMenu();
+    case BACK_INTRO:
+    case BACK_ENDING: return EnterStory(state);
+    case BACK_GAME_BACKGROUND: return EnterChapterBackground(arg);
     case BACK_HIDDEN_OBJECTS:
     case BACK_SWAP_TILES:
     case BACK_ROTATE_TILES: return EnterMiniGame(state, arg, flag);
     default:
-        // The menu, story, background and mini-game states keep only their state for now; any
-        // other value is stored and shows nothing.
+        // The mini-game states keep only their state for now; any other value is stored and
+        // shows nothing.
         m_state = state;
         return S_OK;
     }
@@ -79,6 +86,10 @@ void CBack::OnFrameMove(float dt, float time) {
     case BACK_SPLASHES: UpdateSplashes(dt); break;
     case BACK_MAKER: UpdateMaker(dt); break;
     case BACK_LOADING: UpdateLoading(dt); break;
+    case BACK_MAINMENU: UpdateMainMenu(dt); break;
+    case BACK_INTRO:
+    case BACK_ENDING: UpdateStory(dt); break;
+    case BACK_GAME_BACKGROUND: EmitChapterParticles(); break;
     case BACK_HIDDEN_OBJECTS:
     case BACK_SWAP_TILES:
     case BACK_ROTATE_TILES: UpdateMiniGame(dt); break;
@@ -104,7 +115,8 @@ void CBack::OnFrameRender() {
 
     RenderCurrentState();
 
-    // The board draws its cells under the screen zoom left set here.
+    // The board draws its cells under the screen zoom left set here; the menu leaves its own.
+    if (m_state == BACK_MAINMENU) BuildMenuMatrix(world);
     if (g_pSprite) g_pSprite->Flush();
     if (m_pDevice) m_pDevice->SetTransform(plat::TransformType::World, world);
 }
@@ -114,21 +126,15 @@ void CBack::RenderCurrentState() {
     case BACK_SPLASHES: RenderSplashes(); break;
     case BACK_MAKER: RenderMaker(); break;
     case BACK_LOADING: RenderLoading(); break;
+    case BACK_MAINMENU: RenderMainMenu(); break;
+    case BACK_INTRO:
+    case BACK_ENDING: RenderStory(); break;
+    case BACK_GAME_BACKGROUND: RenderChapterBackground(); break;
     case BACK_HIDDEN_OBJECTS:
     case BACK_SWAP_TILES:
     case BACK_ROTATE_TILES: RenderMiniGame(); break;
     default: break;
     }
-}
-
-void CBack::UpdateBackgroundObjects(float dt, float time) {
-    (void)time;
-    if (m_state == BACK_HIDDEN_OBJECTS) UpdateFoundItems(dt);
-}
-
-void CBack::RenderBackgroundObjects(float time) {
-    (void)time;
-    if (m_state == BACK_HIDDEN_OBJECTS) RenderFoundItems();
 }
 
 namespace {

@@ -45,6 +45,58 @@ struct SBackTile {
     int state = 0;
 };
 
+// One hot spot's numbers kept per frame by the main menu.
+constexpr int MENU_SPOT_COUNT = 5;
+constexpr int STORY_INTRO_PAGES = 5;
+constexpr int STORY_ENDING_PAGES = 3;
+
+// The calls the main menu makes into the layer manager, so tests can see exactly what it asks
+// for; by default they go to g_controlsManager.
+struct SMenuLayerCalls {
+    int (*showLayer)(const char* id, float alpha, int x, int y);
+    // On the layer ShowLayer returned (its index in the open layers).
+    void (*setControlParam)(int layer, const char* id, int param, int value, int extra);
+    void (*showTooltip)(int stringIdx, bool quick);
+    void (*hideTooltip)(bool reset);
+    int (*layersOpen)();
+    bool (*inputCaptured)();
+};
+extern const SMenuLayerCalls kControlsManagerCalls;
+
+// The main menu's drawing figures, pulled out so they can be checked without drawing.
+float MenuZoomScale(float alpha);                // 1.3 at alpha 1, 1 at alpha 0
+int BandScrollOffset(float t, float speed);      // trunc(t x speed) mod 1024
+int OrnamentFrame(float t);                      // trunc(60 t) mod 3
+plat::Vec2 MenuEmitterPoint(float t);            // where the ornament hangs and the stream leaves
+uint32_t HotSpotGrey(float glow);                // opaque grey of a pressed spot
+int HotSpotLabelShift(bool clicked, float glow); // +1 pressed, -1 lit, else 0
+
+// The speech box of story text k: origin and width; false when k has no row in its table.
+struct SStoryBox { int x, y, w; };
+bool StoryTextBox(bool intro, int k, SStoryBox& out);
+
+// One row of the chapter emitters: a particle on every tick of its period. Ranges with equal
+// ends are fixed values and draw no random number.
+struct SChapterEmitter {
+    int chapter;
+    int tickMs;
+    int anim;
+    int frame;
+    int frameRandom;           // 0 none, 1 adds rand() & 1, 3 adds rand() % 3
+    float x0, x1, y0, y1;
+    float vx0, vx1, vy0, vy1;
+    float life0, life1;
+    float scale0, scale1;
+    float scaleSpeed;
+    float rot0, rot1;
+    float rotSpeed0, rotSpeed1;
+    float fadeOut, fadeIn;
+    uint32_t colour;
+    uint8_t mask;
+};
+// Every row, in chapter order and, within a chapter, in the order they fire.
+const std::vector<SChapterEmitter>& ChapterEmitters();
+
 // Opacity bytes of the start-up screens, pulled out so the fades can be checked without drawing.
 // t is the seconds the splash has been shown.
 uint32_t SplashAlphaByte(float duration, float t);
@@ -69,7 +121,7 @@ public:
     HRESULT OnLostDevice();
     HRESULT OnDestroyDevice();
 
-    // Chapter backgrounds and hidden-object items; nothing moves or draws here yet.
+    // The objects of a chapter background (and, later, the hidden-object game's found items).
     void UpdateBackgroundObjects(float dt, float time);
     void RenderBackgroundObjects(float time);
     // The mini-games' shared frame; inactive until the mini-games are in.
@@ -129,10 +181,12 @@ public:
     std::array<std::array<char16_t, MAX_PATH_CHARS>, MAX_SPLASHES> m_splashPaths{};
     std::array<float, MAX_SPLASHES> m_splashDurations{};
 
-    // Where the start-up screens hand over to the next game state; tests point it elsewhere.
+    // Where the screens hand over to the next game state and save progress; tests point them
+    // elsewhere.
     void (*m_setGameState)(int state, int argA, int argB);
-    // The mini-games ask for the book or the ending through here (RequestGameState).
     void (*m_requestGameState)(int state, int argA, int argB, int type);
+    void (*m_saveGame)();
+    SMenuLayerCalls m_layers;
     // Every sound the mini-games play goes through here (CSoundManager::Play); tests listen in.
     void (*m_playSound)(int index, uint32_t flags);
 
@@ -169,6 +223,24 @@ private:
     // its document element is not Splashes.
     bool ReadSplashList();
     HRESULT LoadPicture(const char16_t* path);
+    HRESULT EnterMainMenu();
+    HRESULT EnterStory(int state);
+    HRESULT EnterChapterBackground(int chapter);
+    HRESULT LoadStoryPage(int page);
+    void EndStoryOnFailedPage();
+    bool StoryPageShown() const;
+    void RunMenuSpotAction(int spot);
+    void EmitMenuParticles();
+    void EmitChapterParticles();
+    void DrawBand(int frame, float y, float speed);
+    void DrawStoryText(int k, uint32_t alphaByte);
+    void DrawSwung(int anim, int frame, float angle, float x, float y);
+
+    void UpdateMainMenu(float dt);
+    void UpdateStory(float dt);
+    void RenderMainMenu();
+    void RenderStory();
+    void RenderChapterBackground();
 
     void UpdateSplashes(float dt);
     void UpdateMaker(float dt);
@@ -189,6 +261,7 @@ private:
     void RenderTileGame();
     void DrawTilePiece(int piece, float x, float y, uint32_t colour) const;
     void BuildWorldMatrix(plat::Matrix& out) const;
+    void BuildMenuMatrix(plat::Matrix& out) const;
 };
 
 extern CBack g_back;

@@ -11,6 +11,7 @@
 #include "base/XmlFile.h"
 #include "platform/Files.h"
 #include "screens/Back.h"
+#include "screens/ScreenMaths.h"
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "base/GameStateRequests.h"
@@ -19,14 +20,7 @@
 #include "base/WideText.h"
 
 namespace {
-
-uint32_t AlphaByte(float opacity) {
-    const float byte = opacity * 255.0f;
-    if (!(byte > 0.0f)) return 0;
-    if (byte >= 255.0f) return 255;
-    return static_cast<uint32_t>(byte);   // truncates, as every fade of the game does
-}
-
+uint32_t AlphaByte(float opacity) { return OpacityByte(opacity); }
 } // namespace
 
 uint32_t SplashAlphaByte(float duration, float t) {
@@ -204,7 +198,7 @@ void CBack::DrawPicture(int width, int height, float x, float y, uint32_t alphaB
     if (!g_pSprite || !m_texture) return;
     const plat::RectI source{0, 0, width, height};
     const plat::Vec3 position{x, y, 0.0f};
-    g_pSprite->Draw(m_texture.get(), &source, nullptr, &position, (alphaByte << 24) | 0xFFFFFFu);
+    g_pSprite->Draw(m_texture.get(), &source, nullptr, &position, WhiteAlpha(alphaByte));
 }
 
 void CBack::RenderSplashes() {

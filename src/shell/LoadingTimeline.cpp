@@ -106,7 +106,7 @@ void LoadBookMeshes() {
             continue;
         }
         if (index >= 0 && static_cast<size_t>(index) < g_meshManager.m_meshes.size())
-            g_meshInstances[i].SetMesh(g_meshManager.m_meshes[static_cast<size_t>(index)]);
+            g_meshInstances[i].SetMesh(g_meshManager.m_meshes[static_cast<size_t>(index)].get());
     }
 }
 

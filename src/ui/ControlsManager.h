@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "media/SpriteCollection.h"
+#include "base/Geometry.h"
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
 
@@ -38,6 +39,7 @@ public:
         return -1;
     }
     void CloseAllLayers(bool now) { (void)now; }
+    void ShowTooltip(int stringIdx, bool quick) { (void)stringIdx; (void)quick; }
     void HideTooltip(bool reset) { (void)reset; }
     void CancelHint(bool now) { (void)now; }
     // Opens the hint box with a string, an optional box and an optional arrow (start x, start y,
@@ -57,3 +59,8 @@ public:
 };
 
 extern CControlsManager g_controlsManager;
+
+// A nine-piece box of animation `anim` around (x, y, w, h): corners, edges tiled, centre tiled.
+inline void DrawFrame9(SpriteCollection* coll, int anim, int x, int y, int w, int h, uint32_t colour) {
+    (void)coll; (void)anim; (void)x; (void)y; (void)w; (void)h; (void)colour;
+}

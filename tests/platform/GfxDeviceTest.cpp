@@ -1,5 +1,6 @@
 // The drawing device: its starting states, what it refuses, and frames drawn with real GL
-// (colour, lighting, shading, alpha test, culling, depth, two stages, meshes, the capture).
+// (colour, lighting, shading, alpha test, culling, depth, two stages, meshes, the capture, the
+// program for each state combination and the state it keeps between draws).
 #include "GfxTestSupport.h"
 
 #include <cmath>
@@ -298,6 +299,142 @@ TEST_F(GfxDeviceGl, CaptureIsUprightOpaqueAndKeptInMemory) {
     ScreenQuad(0, 0, 1024, 1024, 0xFFFFFFFF);
     EXPECT_TRUE(Near(Pixel(20, 20), 0xFFFF0000));
     EXPECT_TRUE(Near(Pixel(20, 500), 0xFF102030));
+}
+
+// Each combination of the shaping states has a program of its own. Drawn side by side in one
+// frame, then again in the opposite order (every program is switched back to from another one),
+// each must show what the classic pipeline gives, and the second pass needs no new programs.
+TEST_F(GfxDeviceGl, EachStateCombinationGetsItsOwnProgramAndPixels) {
+    gfxtest::Set2DStates(*m_device);
+    auto texture = gfxtest::SolidTexture(4, 4, 0x80FF8040);
+    constexpr uint32_t kDiffuse = 0xC0808080;
+    struct Case {
+        const char* name;
+        bool textured;
+        uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+        uint32_t alphaFunc;   // 0: no alpha test; reference 0x90
+        uint32_t expected;    // ARGB as the frame holds it (no blending)
+    };
+    const Case cases[] = {
+        {"texture times diffuse", true, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE, TA_CURRENT, 0,
+         0x80804020},
+        {"texture colour, diffuse alpha", true, TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_DIFFUSE,
+         TA_CURRENT, 0, 0xC0FF8040},
+        {"diffuse colour, modulated alpha", true, TOP_SELECTARG2, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE,
+         TA_DIFFUSE, 0, 0x60808080},
+        {"stage off", true, TOP_DISABLE, TA_TEXTURE, TA_DIFFUSE, TOP_DISABLE, TA_TEXTURE, TA_DIFFUSE, 0, kDiffuse},
+        {"no texture bound", false, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, 0,
+         kDiffuse},
+        {"unknown op keeps the colour", true, 9, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE, TA_CURRENT, 0,
+         0x80808080},
+        {"alpha test passes", true, TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE, TA_CURRENT,
+         CMP_LESS, 0x80FF8040},
+        {"alpha test drops", true, TOP_SELECTARG1, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE, TA_CURRENT,
+         CMP_GREATER, 0xFF000000},
+    };
+    m_device->SetRenderState(RS::AlphaRef, 0x90);
+    const auto draw = [&](size_t i) {
+        const Case& c = cases[i];
+        m_device->SetTexture(0, c.textured ? texture.get() : nullptr);
+        m_device->SetTextureStageState(0, TSS::ColorOp, c.colorOp);
+        m_device->SetTextureStageState(0, TSS::ColorArg1, c.colorArg1);
+        m_device->SetTextureStageState(0, TSS::ColorArg2, c.colorArg2);
+        m_device->SetTextureStageState(0, TSS::AlphaOp, c.alphaOp);
+        m_device->SetTextureStageState(0, TSS::AlphaArg1, c.alphaArg1);
+        m_device->SetTextureStageState(0, TSS::AlphaArg2, c.alphaArg2);
+        m_device->SetRenderState(RS::AlphaTestEnable, c.alphaFunc != 0);
+        m_device->SetRenderState(RS::AlphaFunc, c.alphaFunc ? c.alphaFunc : CMP_ALWAYS);
+        const float x = static_cast<float>(i * 40);
+        ScreenQuad(x, 0, x + 30, 30, kDiffuse);
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) draw(i);
+    const size_t programs = m_device->ProgramCount();
+    EXPECT_GE(programs, std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(i * 40 + 15), 15), cases[i].expected)) << cases[i].name;
+
+    m_device->Clear(0xFF000000, 1);
+    for (size_t i = std::size(cases); i-- > 0;) draw(i);
+    EXPECT_EQ(m_device->ProgramCount(), programs);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(Near(Pixel(static_cast<int>(i * 40 + 15), 15), cases[i].expected)) << cases[i].name << ", again";
+}
+
+// What changes while another program is in use reaches a program when it is used again: the
+// alpha reference, the world transform, the texture on a stage (also a new texture that may
+// get a deleted one's GL name), and depth written before a draw without depth test.
+TEST_F(GfxDeviceGl, ChangesMadeUnderAnotherProgramAreNotLost) {
+    gfxtest::Set2DStates(*m_device);
+    auto white = gfxtest::SolidTexture(4, 4, 0x80FFFFFF);
+    m_device->SetTexture(0, white.get());
+    struct V { float x, y, z; uint32_t color; float u, v; };
+    const auto transformedQuad = [&](float x0, float y0, float x1, float y1, uint32_t argb, float z = 0) {
+        const V v[4] = {{x0, y0, z, argb, 0, 0}, {x1, y0, z, argb, 1, 0}, {x0, y1, z, argb, 0, 1}, {x1, y1, z, argb, 1, 1}};
+        m_device->SetFVF(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof v[0]), S_OK);
+        Reread();
+    };
+    // Alpha 0x80 passes "greater or equal 0x80" ...
+    m_device->SetRenderState(RS::AlphaTestEnable, 1);
+    m_device->SetRenderState(RS::AlphaFunc, CMP_GREATEREQUAL);
+    m_device->SetRenderState(RS::AlphaRef, 0x80);
+    transformedQuad(0, 0, 20, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(10, 10) & 0xFFFFFF, 0xFFFFFF));
+    // ... then, with the test off, a pre-transformed quad (another program) while the reference
+    // and the world transform change ...
+    m_device->SetRenderState(RS::AlphaTestEnable, 0);
+    ScreenQuad(100, 0, 120, 20, 0xFF00FF00);
+    m_device->SetRenderState(RS::AlphaRef, 0x81);
+    Matrix move;
+    MatrixTranslation(&move, 0, 100, 0);
+    m_device->SetTransform(TransformType::World, move);
+    ScreenQuad(140, 0, 160, 20, 0xFF00FF00);
+    // ... and the first program again: the new reference drops the quad, the new transform moves it.
+    m_device->SetRenderState(RS::AlphaTestEnable, 1);
+    transformedQuad(200, 0, 220, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(210, 110), 0xFF000000));
+    m_device->SetRenderState(RS::AlphaRef, 0x80);
+    transformedQuad(200, 0, 220, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(210, 110) & 0xFFFFFF, 0xFFFFFF));
+    EXPECT_TRUE(Near(Pixel(210, 10), 0xFF000000));
+    m_device->SetRenderState(RS::AlphaTestEnable, 0);
+    MatrixIdentity(&move);
+    m_device->SetTransform(TransformType::World, move);
+
+    // A texture changed on the stage, and a texture made after another was deleted.
+    auto red = gfxtest::SolidTexture(4, 4, 0xFFFF0000);
+    m_device->SetTexture(0, red.get());
+    ScreenQuad(300, 0, 320, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(310, 10), 0xFFFF0000));
+    red.reset();
+    auto blue = gfxtest::SolidTexture(4, 4, 0xFF0000FF);
+    m_device->SetTexture(0, blue.get());
+    ScreenQuad(340, 0, 360, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(350, 10), 0xFF0000FF));
+    m_device->SetTexture(1, blue.get());   // the same texture on both stages, then a new one on the first
+    m_device->SetTextureStageState(1, TSS::ColorOp, TOP_MODULATE);
+    ScreenQuad(380, 0, 400, 20, 0xFFFFFFFF);
+    blue.reset();
+    m_device->SetTexture(1, nullptr);
+    m_device->SetTextureStageState(1, TSS::ColorOp, TOP_DISABLE);
+    auto green = gfxtest::SolidTexture(4, 4, 0xFF00FF00);
+    m_device->SetTexture(0, green.get());
+    ScreenQuad(420, 0, 440, 20, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(390, 10), 0xFF0000FF));
+    EXPECT_TRUE(Near(Pixel(430, 10), 0xFF00FF00));
+
+    // Depth written by a near quad survives 2-D drawing without depth: a far quad drawn after
+    // stays hidden behind it.
+    m_device->SetTexture(0, nullptr);
+    m_device->SetRenderState(RS::ZEnable, 1);
+    m_device->SetRenderState(RS::ZWriteEnable, 1);
+    transformedQuad(500, 0, 540, 40, 0xFFFF0000, 0.2f);
+    m_device->SetRenderState(RS::ZEnable, 0);
+    ScreenQuad(600, 0, 620, 20, 0xFFFFFFFF);
+    m_device->SetRenderState(RS::ZEnable, 1);
+    transformedQuad(490, 0, 560, 40, 0xFF00FF00, 0.8f);
+    EXPECT_TRUE(Near(Pixel(520, 20), 0xFFFF0000));
+    EXPECT_TRUE(Near(Pixel(550, 20), 0xFF00FF00));
 }
 
 // A texture outlives the context it was first drawn with; the next context must upload it anew.

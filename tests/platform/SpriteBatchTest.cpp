@@ -54,7 +54,7 @@ TEST(SpriteBatchHeadless, QueuedCornersAndCoordinates) {
     batch.SetTransform(*MatrixIdentity(&identity));
     batch.Draw(&t, &src, nullptr, &pos, 0xFFFFFFFF);
     ASSERT_EQ(batch.Queued().size(), 2u);
-    const auto& s = batch.Queued()[0];
+    const SpriteBatch::QueuedSprite s = batch.Queued()[0];
     EXPECT_FLOAT_EQ(s.x[0], 2 * (0 - 16 + 100));
     EXPECT_FLOAT_EQ(s.y[0], 3 * (0 - 8 + 200));
     EXPECT_FLOAT_EQ(s.x[3], 2 * (32 - 16 + 100));
@@ -213,6 +213,53 @@ TEST_F(SpriteBatchGl, TransformIsCapturedPerSprite) {
     EXPECT_TRUE(Near(Pixel(207, 17), 0xFFFFFFFF));
     EXPECT_TRUE(Near(Pixel(209, 17), 0xFF000000));
     EXPECT_TRUE(Near(Pixel(207, 19), 0xFF000000));
+}
+
+// Two textures in turn are a run (a draw) each, from one block of vertices; a run longer than one
+// index buffer reaches is drawn in pieces, its last sprite included.
+TEST_F(SpriteBatchGl, AlternatingTexturesAndLongRunsAreDrawnWhole) {
+    auto red = gfxtest::SolidTexture(2, 2, 0xFFFF0000);
+    auto green = gfxtest::SolidTexture(2, 2, 0xFF00FF00);
+    m_device->ResetCounters();
+    for (int i = 0; i < 100; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i * 4), 300, 0xFFFFFFFF);
+    FlushAndRead();
+    EXPECT_EQ(m_device->DrawCallCount(), 100u);
+    for (int i : {0, 1, 50, 99}) EXPECT_TRUE(Near(Pixel(i * 4, 300), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
+
+    m_device->ResetCounters();
+    constexpr int kLong = 20000;   // more than 16-bit indices reach in one draw
+    for (int i = 0; i < kLong; ++i) At(red.get(), static_cast<float>(i % 1000), static_cast<float>(400 + i / 1000 * 2), 0xFFFFFFFF);
+    At(green.get(), 1000, 700, 0xFFFFFFFF);
+    FlushAndRead();
+    EXPECT_EQ(m_device->DrawCallCount(), 3u);
+    EXPECT_EQ(m_device->PrimitiveCount(), 2u * (kLong + 1));
+    EXPECT_TRUE(Near(Pixel(999, 400 + 19 * 2), 0xFFFF0000));   // the long run's last sprite
+    EXPECT_TRUE(Near(Pixel(1000, 700), 0xFF00FF00));
+}
+
+// The batch's own program and a lit draw between its flushes: each draw keeps its own states.
+TEST_F(SpriteBatchGl, SpritesAndALitDrawBetweenFlushesKeepTheirStates) {
+    auto white = gfxtest::SolidTexture(8, 8, 0xFFFFFFFF);
+    At(white.get(), 0, 0, 0xFF4080C0);
+    FlushAndRead();
+    // A lit, untextured triangle as the book draws it (the batch's End would restore lighting).
+    m_device->SetRenderState(RS::Lighting, 1);
+    m_device->SetRenderState(RS::Ambient, 0xFF204060);
+    Material mat;
+    mat.diffuse = {0, 0, 0, 1};   // opaque: the batch's blending is still on
+    mat.ambient = {1, 1, 1, 1};
+    m_device->SetMaterial(mat);
+    m_device->SetTexture(0, nullptr);
+    struct V { float x, y, z, nx, ny, nz; };
+    const V tri[3] = {{100, 0, 0.5f, 0, 0, -1}, {200, 0, 0.5f, 0, 0, -1}, {100, 100, 0.5f, 0, 0, -1}};
+    m_device->SetFVF(FVF_XYZ | FVF_NORMAL);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, tri, sizeof(V)), S_OK);
+    m_device->SetRenderState(RS::Lighting, 0);
+    At(white.get(), 20, 0, 0xFFC08040);
+    FlushAndRead();
+    EXPECT_TRUE(Near(Pixel(4, 4), 0xFF4080C0));
+    EXPECT_TRUE(Near(Pixel(110, 10), 0xFF204060));
+    EXPECT_TRUE(Near(Pixel(24, 4), 0xFFC08040));
 }
 
 // Alpha 0 texels are tested away and translucent ones blend over what is there.

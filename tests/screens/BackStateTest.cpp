@@ -1,7 +1,7 @@
 // The screen object around its screens: the reset of every state change, the zoom and the
 // world matrix it leaves for the board, and the device hooks.
 #include <gtest/gtest.h>
-#include "screens/ScreensFixture.h"
+#include "screens/ScreenFiles.h"
 
 namespace screenstest {
 namespace {
@@ -20,8 +20,9 @@ TEST(BackZoom, MovesTowardsItsTargetAtATenthPerSecondAndStops) {
 }
 
 TEST_F(ScreensTest, LeavesTheZoomAsTheWorldMatrixForTheBoard) {
+    WriteCollection(m_folder.Root() / "Data" / "backgrounds" / "back3.bsx", {Frames(3), Frames(2), Frames(1), Frames(4)});
     m_back.OnCreateDevice(m_batch.Device());
-    m_back.ChangeState(BACK_GAME_BACKGROUND, 2, 0);
+    ASSERT_EQ(m_back.ChangeState(BACK_GAME_BACKGROUND, 2, 0), S_OK);
     m_back.SetZoom(0.9f, 10.0f, 20.0f);
     m_back.OnFrameMove(1.0f, 0.0f);
     m_back.OnFrameRender();

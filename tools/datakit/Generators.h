@@ -14,4 +14,9 @@ bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvi
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
 bool WriteMiniGames(const fs::path& programFolder);   // Data/backgrounds/back*_ho.bsx, Data/interfaces/interface_mg.bsx
+bool WriteMainMenu(const fs::path& programFolder);    // Data/interfaces/mainmenu.bsx + sheets
+bool WriteStory(const fs::path& programFolder);       // Data/story/intro1..5, ending1..3
+bool WriteBackgrounds(const fs::path& programFolder); // Data/backgrounds/back1..7
+bool WriteBookMeshes(const fs::path& programFolder);   // Data/3d/*.mesh: covers, pages, screen page
+bool WriteInterlevel(const fs::path& programFolder);   // Data/interlevel/interlevel.bsx + its sheets
 }

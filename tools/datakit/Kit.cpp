@@ -16,6 +16,9 @@ bool WriteAll(const std::string& programFolder) {
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
         {"mini-games", WriteMiniGames},
+        {"main menu", WriteMainMenu}, {"story", WriteStory}, {"backgrounds", WriteBackgrounds},
+        {"book meshes", WriteBookMeshes},
+        {"book screen", WriteInterlevel},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {

@@ -28,17 +28,29 @@ bool Fail(const std::string& why) {
 
 Rgba C(uint32_t argb) { return FromArgb(argb); }
 
+// The covers' texture: the tooled leather of the cover faces above, and in a strip at the
+// bottom the stacked page edges that the right cover's page block shows round its sides.
+constexpr int kCoverArtHeight = 471;          // v 0 .. 0.92 of the texture
+constexpr int kPageEdgeTop = 478, kPageEdgeBottom = 510;
+
 void PaintCover(Canvas& art) {
     art.Clear(0xFF000000);
-    const Shape all = Rect(0, 0, kSize, kSize);
-    art.Fill(all, Brush::Linear(0, 0, C(0xFF6B2E1Cu), kSize, kSize, C(0xFF3A160Cu)));
-    art.Noise(all, 0xB00C, 6.0f, 0.10f);
+    const Shape leather = Rect(0, 0, kSize, kSize);
+    art.Fill(leather, Brush::Linear(0, 0, C(0xFF6B2E1Cu), kSize, kCoverArtHeight, C(0xFF3A160Cu)));
+    art.Noise(leather, 0xB00C, 6.0f, 0.10f);
     // Gold tooling round the edge and a medallion in the middle.
-    art.Stroke(RoundRect(28, 28, kSize - 56, kSize - 56, 18), 6, Brush::Solid(C(palette::kGold)));
-    art.Stroke(RoundRect(44, 44, kSize - 88, kSize - 88, 12), 2, Brush::Solid(C(palette::kGoldDark)));
-    art.Glow(Circle(256, 256, 70), 24, WithAlpha(C(palette::kGoldLight), 0.35f));
-    art.Fill(Circle(256, 256, 70), Brush::Radial(236, 236, 90, C(palette::kGoldLight), C(palette::kGoldDark)));
-    art.Fill(Star(256, 256, 52, 22, 8, 0), Brush::Solid(C(0xFF5A2A10u)));
+    const float h = kCoverArtHeight, cy = h / 2;
+    art.Stroke(RoundRect(28, 26, kSize - 56, h - 52, 18), 6, Brush::Solid(C(palette::kGold)));
+    art.Stroke(RoundRect(44, 42, kSize - 88, h - 84, 12), 2, Brush::Solid(C(palette::kGoldDark)));
+    art.Glow(Circle(256, cy, 70), 24, WithAlpha(C(palette::kGoldLight), 0.35f));
+    art.Fill(Circle(256, cy, 70), Brush::Radial(236, cy - 20, 90, C(palette::kGoldLight), C(palette::kGoldDark)));
+    art.Fill(Star(256, cy, 52, 22, 8, 0), Brush::Solid(C(0xFF5A2A10u)));
+    // Page edges: cream with fine darker lines, one per few pages, running along the edge.
+    const Shape edges = Rect(0, kPageEdgeTop, kSize, kPageEdgeBottom - kPageEdgeTop);
+    art.Fill(edges, Brush::Solid(C(palette::kParchment)));
+    for (int y = kPageEdgeTop + 2; y < kPageEdgeBottom; y += 3)
+        art.Fill(Rect(0, static_cast<float>(y), kSize, 1), Brush::Solid(WithAlpha(C(palette::kParchmentDark), 0.9f)));
+    art.Noise(edges, 0xED6E, 3.0f, 0.05f);
 }
 
 void PaintPage(Canvas& art, bool left) {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 #include "Generators.h"
+#include "boardart/BoardArt.h"
 #include "sprites/SpriteSets.h"
 
 namespace datakit {
@@ -10,6 +11,8 @@ bool WriteSprites(const fs::path& programFolder) {
     struct Set { const char* name; bool (*write)(const fs::path&, std::string&); };
     const Set sets[] = {
         {"interfaces/sample.bsx", WriteSampleSprites},
+        {"levels/tiles1.bsx", WriteTiles},
+        {"interfaces/igminterface.bsx", WriteIgmInterface},
     };
     bool ok = true;
     for (const Set& set : sets) {
