@@ -36,6 +36,8 @@ public:
 
     int m_phase = PHASE_APPEAR;
     float m_levelScore = 0; // running score of the level in play
+    int m_mode = 0;         // MODE_SWAP 0 or MODE_CHAIN 1
+    int m_stars = 0;        // stars won in the level
 };
 
 extern CPlayground g_playground;

@@ -13,4 +13,5 @@ bool WriteSounds(const fs::path& programFolder);      // Data/Sounds/sounds.xml 
 bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvik.jpg, Data/loading.png
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
+bool WriteInterfaces(const fs::path& programFolder);  // Data/interfaces/interfaces.xml
 }

@@ -15,6 +15,7 @@ bool WriteAll(const std::string& programFolder) {
         {"splashes", WriteSplashes},
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
+        {"interfaces", WriteInterfaces},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {

@@ -10,6 +10,7 @@ bool WriteSprites(const fs::path& programFolder) {
     struct Set { const char* name; bool (*write)(const fs::path&, std::string&); };
     const Set sets[] = {
         {"interfaces/sample.bsx", WriteSampleSprites},
+        {"interfaces/interface.bsx", WriteInterfaceSprites},
     };
     bool ok = true;
     for (const Set& set : sets) {
