@@ -36,7 +36,7 @@ int ShowAtCentre(const char* id) { return g_controlsManager.ShowLayer(id, 0.0f, 
 
 CLayer* OpenedLayer(int index) {
     if (index < 0 || static_cast<size_t>(index) >= g_controlsManager.m_openLayers.size()) return nullptr;
-    return g_controlsManager.m_openLayers[static_cast<size_t>(index)].get();
+    return g_controlsManager.m_openLayers[static_cast<size_t>(index)];
 }
 
 int PlayerCount() { return static_cast<int>(g_users.size()); }

@@ -72,7 +72,16 @@ int CLayer::SetControlParam(const char* id, int param, int value, int extra) {
 
 CControlsManager::CControlsManager() = default;
 
-CControlsManager::~CControlsManager() { Release(); }
+CControlsManager::~CControlsManager() {
+    Release();
+    DeleteOpenLayers();
+}
+
+void CControlsManager::DeleteOpenLayers() {
+    for (CLayer* layer : m_openLayers) delete layer;
+    m_openLayers.clear();
+    m_topLayer = nullptr;
+}
 
 void CControlsManager::Init(CStringsManager* strings, CTexturedFontsManager* fonts) {
     m_pStrings = strings;
@@ -110,7 +119,7 @@ HRESULT CControlsManager::OnDestroyDevice() {
 void CControlsManager::Release() {
     if (!m_loaded) return;
     m_definitions.clear();
-    m_openLayers.clear();
+    DeleteOpenLayers();
     m_sprites.Release();
     m_topLayer = nullptr;
     m_pStrings = nullptr;
@@ -144,7 +153,7 @@ int CControlsManager::OpenLayer(const char* id, float alpha, int dx, int dy) {
     // The copy must know where the mouse is before anything of it is drawn or updated.
     layer->m_mouse.Set(g_mouseX - layer->m_originX, g_mouseY - layer->m_originY);
     m_topLayer = layer.get();
-    m_openLayers.push_back(std::move(layer));
+    m_openLayers.push_back(layer.release());
     RestartTooltipDelay();
     m_tooltipState = TOOLTIP_HIDING;
     return static_cast<int>(m_openLayers.size()) - 1;
@@ -156,23 +165,23 @@ int CControlsManager::ShowLayer(const char* id, float alpha, int dx, int dy) {
 }
 
 void CControlsManager::CloseLayer(int idHash, bool now) {
-    for (const auto& layer : m_openLayers)
+    for (CLayer* layer : m_openLayers)
         if (layer->m_id == idHash) layer->m_flags |= LAYER_CLOSING | (now ? LAYER_CLOSE_NOW : 0);
 }
 
 void CControlsManager::CloseAllLayers(bool now) {
-    for (const auto& layer : m_openLayers) layer->m_flags |= LAYER_CLOSING | (now ? LAYER_CLOSE_NOW : 0);
+    for (CLayer* layer : m_openLayers) layer->m_flags |= LAYER_CLOSING | (now ? LAYER_CLOSE_NOW : 0);
 }
 
 CLayer* CControlsManager::FindLayerById(int idHash) {
-    for (const auto& layer : m_openLayers)
-        if (layer->m_id == idHash) return layer.get();
+    for (CLayer* layer : m_openLayers)
+        if (layer->m_id == idHash) return layer;
     return nullptr;
 }
 
 CLayer* CControlsManager::FindLayer(const char* id) { return FindLayerById(HashName(id)); }
 
-void CControlsManager::RecomputeTop() { m_topLayer = m_openLayers.empty() ? nullptr : m_openLayers.back().get(); }
+void CControlsManager::RecomputeTop() { m_topLayer = m_openLayers.empty() ? nullptr : m_openLayers.back(); }
 
 // ---------------------------------------------------------------------------------------------
 // Per frame
@@ -190,7 +199,7 @@ void CControlsManager::OnFrameMove(float dt, float time) {
         m_topLayer = nullptr;
         return;
     }
-    for (const auto& layer : m_openLayers) {
+    for (CLayer* layer : m_openLayers) {
         layer->m_mouse.Set(g_mouseX - layer->m_originX, g_mouseY - layer->m_originY);
         if (!(layer->m_flags & LAYER_CLOSING)) {
             if (layer->m_alpha < 1.0f) layer->m_alpha = std::min(1.0f, layer->m_alpha + 6.0f * dt);
@@ -214,14 +223,17 @@ void CControlsManager::OnFrameMove(float dt, float time) {
         }
     }
     for (size_t i = m_openLayers.size(); i-- > 0;) {
-        CLayer* layer = m_openLayers[i].get();
-        if ((layer->m_flags & LAYER_CLOSING) && layer->m_alpha <= 0.0f) m_openLayers.erase(m_openLayers.begin() + static_cast<std::ptrdiff_t>(i));
+        CLayer* layer = m_openLayers[i];
+        if ((layer->m_flags & LAYER_CLOSING) && layer->m_alpha <= 0.0f) {
+            m_openLayers.erase(m_openLayers.begin() + static_cast<std::ptrdiff_t>(i));
+            delete layer;
+        }
     }
     RecomputeTop();
 }
 
 void CControlsManager::OnFrameRender() {
-    for (const auto& layer : m_openLayers) {
+    for (CLayer* layer : m_openLayers) {
         if (layer->m_isDarkening && g_pSprite) {
             g_pSprite->Flush();
             if (m_pDevice) m_pDevice->SetTransform(plat::TransformType::World, g_matIdentity);

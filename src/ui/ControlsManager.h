@@ -110,7 +110,8 @@ public:
     CRectXYWH m_hintBox;
     bool m_hintClickInBox = false;
 
-    std::vector<std::unique_ptr<CLayer>> m_openLayers;   // bottom to top
+    // Bottom to top. Owned: a layer is deleted when it has faded out, or by Release.
+    std::vector<CLayer*> m_openLayers;
     plat::Device* m_pDevice = nullptr;
     SpriteCollection m_sprites;
     bool m_inputCaptured = false;
@@ -128,6 +129,7 @@ private:
     // The top layer when it takes keys: open, not closing, holding input boxes.
     CLayer* KeyLayer() const;
     void RecomputeTop();
+    void DeleteOpenLayers();
     HRESULT CheckDevice(HRESULT hr) const;
 };
 

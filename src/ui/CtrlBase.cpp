@@ -5,8 +5,10 @@
 
 #include "media/SoundManager.h"
 #include "media/SpriteCollection.h"
+#include "media/StringsManager.h"
 #include "media/TexturedFont.h"
 #include "base/GuiEventSink.h"
+#include "base/InputState.h"
 #include "base/TickTable.h"
 #include "ui/CinematicDialog.h"
 #include "ui/ControlsManager.h"
@@ -64,6 +66,22 @@ TexturedFont* CCtrlBase::Font() const { return g_pUIFonts ? g_pUIFonts->GetFontB
 
 void CCtrlBase::Report(int event, int value, int extra) const {
     if (g_guiEventReport) g_guiEventReport(m_owner ? m_owner->m_id : 0, m_id, event, value, extra);
+}
+
+void CCtrlBase::TrackHoverAndPress(const CRectXYWH& hit) {
+    if (PointInRectXYWH(Mouse(), hit)) {
+        m_state |= CS_HOVER;
+        if (g_leftButton == BUTTON_PRESSED) {
+            g_uiPlaySound(SOUND_CLICK);
+            m_state |= CS_PRESSED;
+        }
+    } else {
+        m_state &= static_cast<uint16_t>(~CS_HOVER);
+    }
+}
+
+bool CCtrlBase::StringExists(int i) {
+    return g_pStringsManager && i >= 0 && i < static_cast<int>(g_pStringsManager->m_entries.size());
 }
 
 namespace {

@@ -74,6 +74,11 @@ protected:
     // The control's font, or null when m_fontID names none (no text is drawn then).
     TexturedFont* Font() const;
     void Report(int event, int value, int extra) const;
+    // CS_HOVER follows the mouse over hit; a press edge over it plays the click and sets
+    // CS_PRESSED.
+    void TrackHoverAndPress(const CRectXYWH& hit);
+    // Whether i names an entry of the strings table the controls draw from.
+    static bool StringExists(int i);
 };
 
 // A copy of a control of a known type, owned by the caller; null for a code without a class.

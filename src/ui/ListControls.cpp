@@ -10,12 +10,6 @@
 #include "base/InputState.h"
 #include "ui/ControlsManager.h"
 
-namespace {
-bool ValidString(int i) {
-    return g_pStringsManager && i >= 0 && i < static_cast<int>(g_pStringsManager->m_entries.size());
-}
-} // namespace
-
 int CCtrlListbox::LineHeight() const {
     const TexturedFont* font = Font();
     return font ? font->RowSpacing + font->RowHeight : 0;
@@ -135,7 +129,7 @@ void CCtrlListbox::Render() {
     const CRectXYWH area = TextArea();
     DrawFrame9(g_pUISprites, m_animID, area.x, area.y, area.w, area.h, C);
     TexturedFont* font = Font();
-    if (ValidString(m_stringID) && font) {
+    if (StringExists(m_stringID) && font) {
         const int off = static_cast<int>(std::trunc(static_cast<float>(m_overflow) * m_scroll));
         m_sprite.SetInt(m_animID, m_rect.x, m_rect.y + m_selection * LineHeight() - off, 13, C);
         m_sprite.DrawClippedXYWH(g_pUISprites, &area);
@@ -179,8 +173,8 @@ void CCtrlScoresList::Render() {
         // A range that starts at -1 or runs past the strings table (a misspelt name resolves to
         // the last entry) leaves its rows empty instead of reading beyond the table.
         const int name = m_stringID + i, score = m_scoresStringID + i;
-        const bool nameOk = m_stringID >= 0 && ValidString(name);
-        const bool scoreOk = m_scoresStringID >= 0 && ValidString(score);
+        const bool nameOk = m_stringID >= 0 && StringExists(name);
+        const bool scoreOk = m_scoresStringID >= 0 && StringExists(score);
         if (i == m_highlightRow) {
             if (nameOk) font->DrawStringHighlightIdx(name, m_rect.x, y, m_wave, 30.0f, 0x09, 0xFFFFB2B2);
             if (scoreOk) font->DrawStringHighlightIdx(score, m_rect.x + m_rect.w, y, m_wave, 30.0f, 0x0C, 0xFFFFB2B2);

@@ -24,10 +24,6 @@ void StepGlow(float& glow, bool hover, float dt) {
     }
 }
 
-bool ValidString(int i) {
-    return g_pStringsManager && i >= 0 && i < static_cast<int>(g_pStringsManager->m_entries.size());
-}
-
 } // namespace
 
 void CCtrlWindow::Render() {
@@ -52,15 +48,7 @@ void CCtrlButton::Update(float dt, float time) {
     if (m_disabled) {
         m_state = 0;
     } else {
-        if (PointInRectXYWH(Mouse(), hit)) {
-            m_state |= CS_HOVER;
-            if (g_leftButton == BUTTON_PRESSED) {
-                g_uiPlaySound(SOUND_CLICK);
-                m_state |= CS_PRESSED;
-            }
-        } else {
-            m_state &= static_cast<uint16_t>(~CS_HOVER);
-        }
+        TrackHoverAndPress(hit);
         const bool held = g_leftButton == BUTTON_PRESSED || g_leftButton == BUTTON_HELD;
         if (!(held && (m_state & CS_HOVER)) && (m_state & CS_PRESSED)) {
             m_state &= static_cast<uint16_t>(~CS_PRESSED);
@@ -100,7 +88,7 @@ void CCtrlLabel::Render() {
     // A label whose font or text is missing in the interfaces file draws nothing rather than
     // reading outside the font table.
     TexturedFont* font = Font();
-    if (!font || !ValidString(m_stringID)) return;
+    if (!font || !StringExists(m_stringID)) return;
     font->DrawStringBox(m_stringID, m_rect.x, m_rect.y, m_rect.w, m_rect.h, m_textFlags, LayerColour());
 }
 
@@ -120,7 +108,7 @@ void CCtrlCheckbox::Render() {
     const uint32_t colour = LayerColour();
     DrawAt(m_checked ? 1 : 0, m_rect.x, m_rect.y, colour);
     TexturedFont* font = Font();
-    if (!font || !ValidString(m_stringID)) return;
+    if (!font || !StringExists(m_stringID)) return;
     font->DrawStringIdx(m_stringID, m_rect.x + m_rect.w + 10, m_rect.y + FloorDiv(m_rect.h, 2), 0x21, colour);
 }
 
@@ -144,15 +132,7 @@ void CCtrlSlider::Update(float dt, float time) {
     const CRectXYWH thumb{static_cast<int32_t>(std::trunc(static_cast<float>(T.w) * m_value + static_cast<float>(T.x) +
                                                           static_cast<float>(b3.x))),
                           T.y + b3.y, b3.w, b3.h};
-    if (PointInRectXYWH(Mouse(), thumb)) {
-        m_state |= CS_HOVER;
-        if (g_leftButton == BUTTON_PRESSED) {
-            g_uiPlaySound(SOUND_CLICK);
-            m_state |= CS_PRESSED;
-        }
-    } else {
-        m_state &= static_cast<uint16_t>(~CS_HOVER);
-    }
+    TrackHoverAndPress(thumb);
     if (g_leftButton == BUTTON_UP || g_leftButton == BUTTON_RELEASED) m_state &= static_cast<uint16_t>(~CS_PRESSED);
     // A track of no width has no positions to drag to (and would divide by zero).
     if (g_leftButton != BUTTON_UP && T.w > 0 && PointInRectXYWH(Mouse(), T)) {

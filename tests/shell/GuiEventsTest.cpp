@@ -44,7 +44,7 @@ protected:
         s_toggles = 0;
     }
     void TearDown() override {
-        g_controlsManager.m_openLayers.clear();
+        ClearLayers();
         g_controlsManager.m_definitions.clear();
         g_controlsManager.m_topLayer = nullptr;
         g_controlsManager.m_loaded = false;
@@ -67,9 +67,14 @@ protected:
         }
         g_controlsManager.m_definitions.push_back(std::move(layer));
     }
+    // Open layers are the manager's to delete: closed at once, they go in the next frame.
+    static void ClearLayers() {
+        g_controlsManager.CloseAllLayers(true);
+        g_controlsManager.OnFrameMove(0.0f, 0.0f);
+    }
     static CLayer* Show(const char* id) {
         const int i = g_controlsManager.ShowLayer(id, 0.0f, 512, 384);
-        return i < 0 ? nullptr : g_controlsManager.m_openLayers[static_cast<size_t>(i)].get();
+        return i < 0 ? nullptr : g_controlsManager.m_openLayers[static_cast<size_t>(i)];
     }
     static bool Open(const char* id) { return g_controlsManager.FindLayer(id) != nullptr; }
     static bool Closing(const char* id) {
@@ -96,10 +101,12 @@ TEST_F(GuiEvents, NewPlayerNameRules) {
         {u"ABCDEFGHIJXY", {u"abcdefghij"}, "LAYER_ID_MSG_NAMEEXISTS", nullptr},
         {u"ABCDEFGHIJKL", {u"Anna"}, nullptr, u"ABCDEFGHIJ"},
         {u"Kim", {}, nullptr, u"Kim"},
+        // The box takes only name characters; a name that would leave the folder is refused anyway.
+        {u"ab/../cd", {}, "LAYER_ID_MSG_NAMESHORT", nullptr},
     };
     for (const auto& c : cases) {
         ClearUsers();
-        g_controlsManager.m_openLayers.clear();
+        ClearLayers();
         for (const char16_t* name : c.existing) AddUser(name);
         g_currentUser = c.existing.empty() ? -1 : 0;
         CLayer* layer = Show("LAYER_ID_ADDUSERCANCEL");
@@ -149,7 +156,7 @@ TEST_F(GuiEvents, DeletingDownToOnePlayerDisablesTheDeleteButton) {
     g_controlsManager.OnFrameMove(0.01f, 0.0f);
     Click("LAYER_ID_DELUSER", "CTRL_BUT_DEL_OK");
     EXPECT_EQ(g_users.size(), 2u);
-    g_controlsManager.m_openLayers.clear();
+    ClearLayers();
 
     users = Show("LAYER_ID_USERS");
     users->SetControlParam("CTRL_LISTBOX_USERS", 5, 1, 2);
@@ -163,7 +170,7 @@ TEST_F(GuiEvents, DeletingDownToOnePlayerDisablesTheDeleteButton) {
     EXPECT_FALSE(Closing("LAYER_ID_USERS"));
     EXPECT_TRUE(users->FindControl("CTRL_BUT_DELPLAYERWND")->m_disabled);
     // With one player the delete button opens nothing.
-    g_controlsManager.m_openLayers.clear();
+    ClearLayers();
     Show("LAYER_ID_USERS");
     Click("LAYER_ID_USERS", "CTRL_BUT_DELPLAYERWND");
     EXPECT_FALSE(Open("LAYER_ID_DELUSER"));
@@ -174,7 +181,7 @@ TEST_F(GuiEvents, SwitchingTakesOnlyARowThatIsAPlayer) {
     AddUser(u"Bert");
     g_currentUser = 0;
     for (auto [row, want] : {std::pair{1, 1}, {7, 1}, {0, 0}}) {
-        g_controlsManager.m_openLayers.clear();
+        ClearLayers();
         CLayer* users = Show("LAYER_ID_USERS");
         users->SetControlParam("CTRL_LISTBOX_USERS", 5, row, 2);
         Click("LAYER_ID_USERS", "CTRL_BUT_OK");
@@ -220,7 +227,7 @@ TEST_F(GuiEvents, OptionsSaveOnOkOnlyAndTheCheckBoxesTakeEffect) {
     Click("LAYER_ID_OPTIONSMM", "CTRL_BUT_CANCEL");
     EXPECT_FALSE(Exists("settings.dat"));
     EXPECT_TRUE(Closing("LAYER_ID_OPTIONSMM"));
-    g_controlsManager.m_openLayers.clear();
+    ClearLayers();
     Show("LAYER_ID_OPTIONSMM");
     Click("LAYER_ID_OPTIONSMM", "CTRL_BUT_OK");
     EXPECT_TRUE(Exists("settings.dat"));

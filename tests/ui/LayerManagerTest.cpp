@@ -67,11 +67,11 @@ TEST_F(LayerManager, ShowRefusesAnOpenLayerOpenCopiesAndUnknownIdsWarn) {
     EXPECT_EQ(m_mgr.m_openLayers.size(), 2u);
     EXPECT_EQ(m_mgr.OpenLayer("LAYER_NOWHERE", 0.0f, 0, 0), -1);
     EXPECT_NE(Log().find("Layer definition not found! LAYER_NOWHERE"), std::string::npos);
-    CLayer* top = m_mgr.m_openLayers[1].get();
+    CLayer* top = m_mgr.m_openLayers[1];
     EXPECT_EQ(m_mgr.m_topLayer, top);
     EXPECT_EQ(top->m_originX, 512);
     EXPECT_EQ(top->m_controls[0]->m_owner, top);
-    EXPECT_EQ(m_mgr.FindLayer("LAYER_A"), m_mgr.m_openLayers[0].get());
+    EXPECT_EQ(m_mgr.FindLayer("LAYER_A"), m_mgr.m_openLayers[0]);
     EXPECT_EQ(top->SetControlParam("CTRL_BUT_GO", 3, 1, 0), 1);
     EXPECT_EQ(top->SetControlParam("CTRL_BUT_NONE", 3, 1, 0), 0);
 }

@@ -68,7 +68,7 @@ public:
     void Question(const char* layerId, const char* text, const char* yesId, const char* yesText, const char* noText) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -90, 460, 170);
-        Text(layer, -210, -80, 420, 84, text);
+        Text(layer, -222, -80, 444, 84, text);
         Button(layer, yesId, -150, 20, 140, yesText);
         Button(layer, "CTRL_BUT_CANCEL", 10, 20, 140, noText);
     }
@@ -76,7 +76,7 @@ public:
     void Message(const char* layerId, const char* text) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -80, 460, 150);
-        Text(layer, -210, -70, 420, 76, text);
+        Text(layer, -222, -70, 444, 76, text);
         Button(layer, "CTRL_BUT_CANCEL", -70, 20, 140, "STR_UI_BUT_OK");
     }
     void NewPlayer(const char* layerId, bool cancellable) {
@@ -160,12 +160,12 @@ void WriteLayers(Writer& w) {
     w.Message("LAYER_ID_MSG_NAMESHORT", "STR_UI_MSG_NAMESHORT");
     {
         pugi::xml_node scores = w.Layer("LAYER_ID_HIGHSCORES");
-        w.Window(scores, -240, 480, "STR_UI_TITLE_HIGHSCORES");
+        w.Window(scores, -220, 410, "STR_UI_TITLE_HIGHSCORES");
         // Rows start at the names' and the scores' first entries (145 and 155).
-        w.Control(scores, "ScoresList", "CTRL_SCORESLIST_HIGHSCORES", -160, -180, 320, 236,
+        w.Control(scores, "ScoresList", "CTRL_SCORESLIST_HIGHSCORES", -160, -162, 320, 236,
                   {{"animID", "A_FRAME"}, {"FontID", "FONTID_MED"}, {"stringIDnames", "STR_HS_NAME_1"},
                    {"stringIDscores", "STR_HS_SCORE_1"}});
-        w.Button(scores, "CTRL_BUT_CANCEL", -70, 160, 140, "STR_UI_BUT_OK");
+        w.Button(scores, "CTRL_BUT_CANCEL", -70, 110, 140, "STR_UI_BUT_OK");
     }
     w.Options("LAYER_ID_OPTIONS", false);
     w.Options("LAYER_ID_OPTIONSMM", true);

@@ -55,7 +55,8 @@ struct Cutter {
 };
 
 // A rounded box with a gold rim, for a border of c and a centre of t: the rim sits `out`
-// pixels outside the framed box.
+// pixels outside the framed box. The corners' curve must stay inside the corner pieces
+// (radius <= out), or the tiled edges would show a notch at every repeat.
 Canvas FramedBox(int c, int t, float out, float radius, const Rgba& fill, float rim, bool ornaments) {
     const int size = 2 * c + t;
     Canvas art(size, size);
@@ -64,7 +65,10 @@ Canvas FramedBox(int c, int t, float out, float radius, const Rgba& fill, float 
     const Shape box = RoundRect(x0, x0, w, w, radius);
     art.Shadow(box, 0, 4, 6, C(palette::kShadow));
     art.Fill(box, Brush::Solid(fill));
-    art.Stroke(Inflate(box, -rim / 2), rim, GoldRim(x0, x0 + w));
+    // Flat colours only: the edges are tiled, so nothing may change along them.
+    art.Stroke(Inflate(box, -rim / 2), rim, Brush::Solid(C(palette::kGold)));
+    art.Stroke(Inflate(box, -0.5f), 1.0f, Brush::Solid(C(palette::kGoldDark)));
+    art.Stroke(Inflate(box, -rim + 0.5f), 1.0f, Brush::Solid(C(palette::kGoldLight)));
     art.Stroke(Inflate(box, -rim - 2.5f), 1.0f, Brush::Solid(WithAlpha(C(palette::kGoldLight), 0.45f)));
     if (ornaments) {
         for (float cx : {x0, x0 + w})
@@ -98,9 +102,10 @@ Canvas ButtonArt(int state) {
     const Shape rim = RoundRect(2, 2 + down, w - 4.0f, kButtonH - 6.0f, 17);
     const Shape face = Inflate(rim, -3.5f);
     if (state == 1) {
-        art.Glow(rim, 3, WithAlpha(C(palette::kGoldLight), 0.55f));
-        art.Fill(face, Brush::Linear(0, 6, WithAlpha(C(palette::kGoldLight), 0.42f), 0, kButtonH - 6.0f,
-                                     WithAlpha(C(palette::kGold), 0.12f)));
+        art.Glow(rim, 3, WithAlpha(C(palette::kGoldLight), 0.5f));
+        art.Fill(face, Brush::Linear(0, 6, WithAlpha(C(palette::kGoldLight), 0.2f), 0, kButtonH - 6.0f,
+                                     WithAlpha(C(palette::kGold), 0.04f)));
+        art.Stroke(rim, 1.5f, Brush::Solid(WithAlpha(C(palette::kWhite), 0.6f)));
         return art;
     }
     if (state == 0) art.Shadow(rim, 0, 3, 3, C(palette::kShadow));
@@ -243,7 +248,7 @@ Canvas WindowSide() {
 Canvas WindowBottom() {
     Canvas art(kWindowW + 12, 34);
     const Shape edge = RoundRect(2, -30, kWindowW + 8.0f, 52, 14);
-    art.Fill(edge, Brush::Solid(kPanelDeep));
+    art.Fill(edge, Brush::Solid(kPanel));
     art.Stroke(Inflate(edge, -2), 4, GoldRim(0, 22));
     art.Fill(RegularPolygon((kWindowW + 12) / 2.0f, 22, 8, 4, 0), Brush::Radial(219, 19, 9, C(palette::kGoldLight), C(palette::kGold)));
     art.DropShadow(0, 3, 0, 4, C(palette::kShadow));
@@ -315,7 +320,7 @@ bool WriteInterfaceSprites(const std::filesystem::path& dataFolder, std::string&
     const int caret = cut.Piece(Caret(), 0, 0, 4, 24, 1, 8);
     bsx.AddFrameAnimation("A_INPUT", {input.left, input.middle, input.right, caret}, 0, 0);
 
-    std::vector<int> list = cut.NineSlice(FramedBox(14, 32, 6, 8, kWell, 2, false), 14, 32);
+    std::vector<int> list = cut.NineSlice(FramedBox(14, 32, 8, 8, kWell, 2, false), 14, 32);
     list.push_back(cut.Picture(ListArrow(true), 0, 0));
     list.push_back(cut.Piece(ListTrack(), 0, 0, 24, 16, 0, 0));
     list.push_back(cut.Picture(ListArrow(false), 0, 0));
@@ -323,15 +328,15 @@ bool WriteInterfaceSprites(const std::filesystem::path& dataFolder, std::string&
     list.push_back(cut.Picture(SelectionMark(23), 0, 0));
     bsx.AddFrameAnimation("A_LISTBOX", list, 0, 0);
 
-    const std::vector<int> tooltip = cut.NineSlice(FramedBox(14, 16, 8, 8, C(0xF0102250u), 2, false), 14, 16);
+    const std::vector<int> tooltip = cut.NineSlice(FramedBox(18, 16, 12, 10, C(0xF0102250u), 2, false), 18, 16);
     bsx.AddFrameAnimation("A_TOOLTIP", tooltip, 0, 0);
 
-    bsx.AddFrameAnimation("A_FRAME", cut.NineSlice(FramedBox(26, 32, 12, 14, kPanel, 4, true), 26, 32), 0, 0);
+    bsx.AddFrameAnimation("A_FRAME", cut.NineSlice(FramedBox(26, 32, 14, 14, kPanel, 4, true), 26, 32), 0, 0);
 
     bsx.AddFrameAnimation("A_OVERLAY", {cut.Picture(Solid(110, 80, C(0x9E000818u)), 0, 0), cut.Picture(DialogOverlay(), 0, 0)}, 0, 0);
 
     // 10: the story dialog: page box, the two tails, the three portraits.
-    const std::vector<int> page = cut.NineSlice(FramedBox(18, 32, 10, 12, C(0xFCF1E2BCu), 3, false), 18, 32);
+    const std::vector<int> page = cut.NineSlice(FramedBox(18, 32, 12, 12, C(0xFCF1E2BCu), 3, false), 18, 32);
     std::vector<int> dialog = page;
     dialog.push_back(cut.Piece(SpeechTail(true), 0, 0, 34, 40, -3, -20));
     dialog.push_back(cut.Piece(SpeechTail(false), 0, 0, 34, 40, -31, -20));
