@@ -24,8 +24,11 @@ constexpr size_t kHeaderChars = 260;
 
 // Opens the log; null (and the entry is lost) when the folder is missing or not writable.
 FILE* OpenLog(const char* mode) {
+    // Without a per-user folder there is no log: "error.log" alone would land in the working folder.
+    if (!g_userFolder[0]) return nullptr;
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%serror.log", g_userFolder);
+    // Not FormatPath: that logs, and a cut name would be another file.
+    if (FormatW(path, MAX_PATH_CHARS, u"%serror.log", g_userFolder).truncated) return nullptr;
     return plat::OpenFile(path, mode);
 }
 
@@ -55,18 +58,9 @@ void WriteEntry(std::string_view message) {
 
 void GetExeFolder(char16_t* buffer, size_t capacity) {
     if (!buffer || capacity == 0) return;
-    const std::u16string path = plat::ExecutablePath();
-    WStrCopy(buffer, capacity, path.c_str());
-    const size_t length = WStrLen(buffer);
-    // Keep up to the last backslash; without one after the first character only that character.
-    size_t cut = length > 0 ? 1 : 0;
-    for (size_t i = length; i > 1; --i) {
-        if (buffer[i - 1] == u'\\') {
-            cut = i;
-            break;
-        }
-    }
-    buffer[cut] = 0;
+    // A folder cut short would be an ancestor of the program's, where the game would look for
+    // its data: one that does not fit is left empty.
+    if (FormatW(buffer, capacity, u"%s", plat::ExecutableFolder().c_str()).truncated) buffer[0] = 0;
 }
 
 void LogMessageA(const char* format, ...) {
@@ -94,10 +88,10 @@ void LogMessageW(const char16_t* format, ...) {
         for (;;) {
             va_list attempt;
             va_copy(attempt, args);
-            const size_t n = VFormatW(buffer.data(), buffer.size(), format, attempt);
+            const FormatResult r = VFormatW(buffer.data(), buffer.size(), format, attempt);
             va_end(attempt);
-            if (n + 1 < buffer.size() || buffer.size() >= (1u << 24)) {
-                text.assign(buffer.data(), n);
+            if (!r.truncated || buffer.size() >= (1u << 24)) {
+                text.assign(buffer.data(), r.length);
                 break;
             }
             buffer.resize(buffer.size() * 4);

@@ -5,7 +5,8 @@
 constexpr int REPORT_WARNING = -1;
 constexpr int REPORT_CRITICAL = -2;
 
-// Fills buffer with the program's folder, keeping the trailing backslash.
+// Fills buffer with the program's folder, keeping the trailing backslash; empty when it does not
+// fit (or is unknown).
 void GetExeFolder(char16_t* buffer, size_t capacity);
 void LogMessageA(const char* format, ...);
 void LogMessageW(const char16_t* format, ...);

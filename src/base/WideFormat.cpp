@@ -22,39 +22,43 @@ public:
     Sink(char16_t* buffer, size_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
     explicit Sink(std::u16string* out) : m_out(out) {}
 
-    bool Full() const { return !m_out && m_written + 1 >= m_capacity; }
+    // True once a unit had to be dropped: the result is cut short.
+    bool Truncated() const { return m_truncated; }
     void Put(char16_t c) {
         if (m_out) {
             m_out->push_back(c);
         } else if (m_written + 1 < m_capacity) {
             m_buffer[m_written++] = c;
+        } else {
+            m_truncated = true;
         }
     }
     void Put(std::u16string_view s) {
         for (char16_t c : s) {
-            if (Full()) return;
+            if (m_truncated) return;
             Put(c);
         }
     }
     void PutAscii(std::string_view s) {
         for (char c : s) {
-            if (Full()) return;
+            if (m_truncated) return;
             Put(static_cast<char16_t>(static_cast<unsigned char>(c)));
         }
     }
     void Repeat(char16_t c, int n) {
-        for (int i = 0; i < n && !Full(); ++i) Put(c);
+        for (int i = 0; i < n && !m_truncated; ++i) Put(c);
     }
-    size_t Finish() {
-        if (m_out) return m_out->size();
+    FormatResult Finish() {
+        if (m_out) return {m_out->size(), false};
         if (m_capacity > 0) m_buffer[m_written] = 0;
-        return m_written;
+        return {m_written, m_truncated};
     }
 
 private:
     char16_t* m_buffer = nullptr;
     size_t m_capacity = 0;
     size_t m_written = 0;
+    bool m_truncated = false;
     std::u16string* m_out = nullptr;
 };
 
@@ -145,10 +149,10 @@ int ReadNumber(const char16_t*& p) {
     return static_cast<int>(n);
 }
 
-size_t Format(Sink& sink, const char16_t* format, va_list& args) {
+FormatResult Format(Sink& sink, const char16_t* format, va_list& args) {
     if (!format) return sink.Finish();
     const char16_t* p = format;
-    while (*p && !sink.Full()) {
+    while (*p && !sink.Truncated()) {
         if (*p != u'%') {
             sink.Put(*p++);
             continue;
@@ -238,22 +242,23 @@ size_t Format(Sink& sink, const char16_t* format, va_list& args) {
 
 } // namespace
 
-size_t VFormatW(char16_t* buffer, size_t capacity, const char16_t* format, va_list args) {
-    if (!buffer || capacity == 0) return 0;
+FormatResult VFormatW(char16_t* buffer, size_t capacity, const char16_t* format, va_list args) {
+    // Without room even for the terminator nothing fits, unless there is nothing to write.
+    if (!buffer || capacity == 0) return {0, format && *format};
     Sink sink(buffer, capacity);
     va_list copy;
     va_copy(copy, args);
-    const size_t n = Format(sink, format, copy);
+    const FormatResult r = Format(sink, format, copy);
     va_end(copy);
-    return n;
+    return r;
 }
 
-size_t FormatW(char16_t* buffer, size_t capacity, const char16_t* format, ...) {
+FormatResult FormatW(char16_t* buffer, size_t capacity, const char16_t* format, ...) {
     va_list args;
     va_start(args, format);
-    const size_t n = VFormatW(buffer, capacity, format, args);
+    const FormatResult r = VFormatW(buffer, capacity, format, args);
     va_end(args);
-    return n;
+    return r;
 }
 
 std::u16string FormatWString(const char16_t* format, ...) {

@@ -46,7 +46,7 @@ bool CFileLibrary::Open(const char16_t* library) {
     Close();
     if (library == nullptr) return false;
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%sData\\%s", g_exeFolder, library);
+    FormatPath(path, MAX_PATH_CHARS, u"%sData\\%s", g_exeFolder, library);
     m_file = plat::OpenFile(path, "rb");
     return m_file != nullptr;
 }

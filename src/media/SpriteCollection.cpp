@@ -11,6 +11,7 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "base/HashId.h"
+#include "base/Paths.h"
 #include "base/WideFormat.h"
 #include "base/WideText.h"
 
@@ -18,6 +19,12 @@ namespace {
 
 constexpr size_t kLogChars = 512;
 constexpr int kIdChars = 259;
+// Offsets, boxes, moves and points are screen pixels and rectangles are picture pixels: far
+// beyond anything drawn, yet small enough that no sum the game makes of a few of them can
+// overflow.
+constexpr int32_t kMaxCoordinate = 1 << 16;
+// Hundredths of a second: about two days for one step.
+constexpr int32_t kMaxDuration = 1 << 24;
 
 template <typename Fn>
 void ForEachElement(pugi::xml_node list, Fn&& fn) {
@@ -41,15 +48,177 @@ struct TempFrame {
     std::vector<HitPoint> points;
 };
 
-// Bad indices would make every later draw read outside the lists; a collection written by our
-// own kit never has them, so such a file is refused whole and the offending item is named.
-bool CheckIndex(const char16_t* path, const char16_t* item, int itemIndex, const char16_t* target,
-                int value, int count) {
+// Reads one parsed .bsx into a collection, one level of the file per step. A collection written
+// by our own kit never has a bad index or an absurd number, so the first one makes the whole file
+// refused (valid turns false) and the offending item is named in the log.
+class BsxReader {
+public:
+    BsxReader(SpriteCollection& coll, const char16_t* path, pugi::xml_node root)
+        : m_coll(coll), m_path(path), m_root(root) {
+        for (pugi::xml_node image = root.child("Image"); image; image = image.next_sibling("Image")) ++m_imageCount;
+    }
+
+    bool valid() const { return m_valid; }
+
+    void ReadModules();
+    void ReadFrameModules();
+    void ReadFrames();
+    void ReadAnimationFrames();
+    void ReadAnimations();
+
+private:
+    // Bad indices would make every later draw read outside the lists.
+    bool CheckIndex(const char16_t* item, int itemIndex, const char16_t* target, int value, int count);
+    // The attribute (0 when absent) when it lies in lo .. hi; otherwise the file is refused.
+    int32_t Number(pugi::xml_node node, const char* attribute, int32_t lo, int32_t hi, const char16_t* item,
+                   int itemIndex);
+    int32_t Coordinate(pugi::xml_node node, const char* attribute, const char16_t* item, int itemIndex) {
+        return Number(node, attribute, -kMaxCoordinate, kMaxCoordinate, item, itemIndex);
+    }
+    int32_t Size(pugi::xml_node node, const char* attribute, const char16_t* item, int itemIndex) {
+        return Number(node, attribute, 0, kMaxCoordinate, item, itemIndex);
+    }
+    void BuildStep(AnimationFrame& af, const TempFrame& f) const;
+
+    SpriteCollection& m_coll;
+    const char16_t* m_path;
+    pugi::xml_node m_root;
+    int m_imageCount = 0;
+    bool m_valid = true;
+    std::vector<TempModule> m_modules;
+    std::vector<TempFrame> m_frames;
+};
+
+bool BsxReader::CheckIndex(const char16_t* item, int itemIndex, const char16_t* target, int value, int count) {
     if (value >= 0 && value < count) return true;
-    ReportError(REPORT_WARNING, __FILE__, __LINE__,
-                u"Sprites XML %s: %s %d refers to %s %d, but there are %d\n",
-                path, item, itemIndex, target, value, count);
+    ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Sprites XML %s: %s %d refers to %s %d, but there are %d\n",
+                m_path, item, itemIndex, target, value, count);
+    m_valid = false;
     return false;
+}
+
+int32_t BsxReader::Number(pugi::xml_node node, const char* attribute, int32_t lo, int32_t hi, const char16_t* item,
+                          int itemIndex) {
+    // Read wide, so a number beyond 32 bits is seen as such and not as the parser's saturation.
+    const long long value = node.attribute(attribute).as_llong(0);
+    if (value >= lo && value <= hi) return static_cast<int32_t>(value);
+    if (m_valid)
+        ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Sprites XML %s: %s %d has %S=%lld, outside %d .. %d\n",
+                    m_path, item, itemIndex, attribute, value, lo, hi);
+    m_valid = false;
+    return 0;
+}
+
+void BsxReader::ReadModules() {
+    ForEachElement(m_root.child("Modules"), [&](pugi::xml_node item, int index) {
+        TempModule m{item.attribute("ImageIdx").as_int(), Size(item, "X", u"module", index),
+                     Size(item, "Y", u"module", index), Size(item, "W", u"module", index),
+                     Size(item, "H", u"module", index)};
+        if (m_valid) CheckIndex(u"module", index, u"image", m.imageIdx, m_imageCount);
+        m_modules.push_back(m);
+    });
+}
+
+void BsxReader::ReadFrameModules() {
+    ForEachElement(m_root.child("FrameModules"), [&](pugi::xml_node item, int index) {
+        const int moduleIdx = item.attribute("ModuleIdx").as_int();
+        if (!m_valid || !CheckIndex(u"frame module", index, u"module", moduleIdx, static_cast<int>(m_modules.size())))
+            return;
+        const TempModule& m = m_modules[moduleIdx];
+        auto fm = std::make_unique<FrameModule>();
+        fm->OX = Coordinate(item, "OX", u"frame module", index);
+        fm->OY = Coordinate(item, "OY", u"frame module", index);
+        fm->Flags = item.attribute("Flags").as_uint();
+        fm->imageIdx = m.imageIdx;
+        fm->X = m.X; fm->Y = m.Y; fm->W = m.W; fm->H = m.H;
+        fm->source = plat::RectI{m.X, m.Y, m.X + m.W, m.Y + m.H};
+        m_coll.m_frameModules.push_back(std::move(fm));
+    });
+    m_modules.clear();
+}
+
+void BsxReader::ReadFrames() {
+    const int frameModuleCount = static_cast<int>(m_coll.m_frameModules.size());
+    ForEachElement(m_root.child("Frames"), [&](pugi::xml_node item, int index) {
+        TempFrame f;
+        SetQuad(f.box, Coordinate(item, "BBoxX", u"frame", index), Coordinate(item, "BBoxY", u"frame", index),
+                Size(item, "BBoxW", u"frame", index), Size(item, "BBoxH", u"frame", index));
+        const pugi::xml_node list = item.child("FModules");
+        const int count = CountElements(list);
+        if (count > MAX_FRAME_MODULES) {
+            ReportError(REPORT_WARNING, __FILE__, __LINE__,
+                        u"Sprites XML %s: frame %d has %d modules, at most %d are allowed\n",
+                        m_path, index, count, MAX_FRAME_MODULES);
+            m_valid = false;
+        }
+        f.modules.reserve(count);
+        ForEachElement(list, [&](pugi::xml_node fmod, int) {
+            const int idx = fmod.attribute("Idx").as_int();
+            if (m_valid) CheckIndex(u"frame", index, u"frame module", idx, frameModuleCount);
+            f.modules.push_back(idx);
+        });
+        ForEachElement(item.child("Points"), [&](pugi::xml_node point, int) {
+            f.points.push_back(HitPoint{Coordinate(point, "X", u"frame", index), Coordinate(point, "Y", u"frame", index),
+                                        point.attribute("Flags").as_int()});
+        });
+        m_frames.push_back(std::move(f));
+    });
+}
+
+// Copies the frame into the step and measures the union of its placed modules.
+void BsxReader::BuildStep(AnimationFrame& af, const TempFrame& f) const {
+    af.moduleCount = static_cast<uint8_t>(f.modules.size());
+    af.modules.assign(f.modules.begin(), f.modules.begin() + af.moduleCount);
+    af.hitPointCount = static_cast<int32_t>(f.points.size());
+    af.hitPoints = f.points;
+    af.box = f.box;
+    int32_t left = 100000, top = 100000, right = -100000, bottom = -100000;
+    for (int32_t idx : af.modules) {
+        const FrameModule& fm = *m_coll.m_frameModules[idx];
+        if (fm.OX <= left) left = fm.OX;
+        if (fm.OY <= top) top = fm.OY;
+        if (fm.OX + fm.W >= right) right = fm.OX + fm.W;
+        if (fm.OY + fm.H >= bottom) bottom = fm.OY + fm.H;
+    }
+    SetQuad(af.bounds, left, top, right - left, bottom - top);
+}
+
+void BsxReader::ReadAnimationFrames() {
+    ForEachElement(m_root.child("AnimationFrames"), [&](pugi::xml_node item, int index) {
+        const int frameIdx = item.attribute("FrameIdx").as_int();
+        if (!m_valid || !CheckIndex(u"animation frame", index, u"frame", frameIdx, static_cast<int>(m_frames.size())))
+            return;
+        auto af = std::make_unique<AnimationFrame>();
+        af->Duration = Number(item, "Duration", -kMaxDuration, kMaxDuration, u"animation frame", index);
+        af->DX = Coordinate(item, "DX", u"animation frame", index);
+        af->DY = Coordinate(item, "DY", u"animation frame", index);
+        af->Flags = item.attribute("Flags").as_uint();
+        BuildStep(*af, m_frames[frameIdx]);
+        m_coll.m_animationFrames.push_back(std::move(af));
+    });
+    m_frames.clear();
+}
+
+void BsxReader::ReadAnimations() {
+    const int animationFrameCount = static_cast<int>(m_coll.m_animationFrames.size());
+    ForEachElement(m_root.child("Animations"), [&](pugi::xml_node item, int index) {
+        auto anim = std::make_unique<Animation>();
+        const std::u16string id = FromUtf8(item.attribute("ID").as_string());
+        if (id.empty()) {
+            ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Animation ID empty in file: %s", m_path);
+            anim->id = 0;
+        } else {
+            anim->id = HashId(id.c_str(), static_cast<int>(std::min<size_t>(id.size(), kIdChars)));
+        }
+        anim->Flags = item.attribute("Flags").as_uint();
+        ForEachElement(item, [&](pugi::xml_node step, int) {
+            const int idx = step.attribute("Idx").as_int();
+            if (m_valid) CheckIndex(u"animation", index, u"animation frame", idx, animationFrameCount);
+            anim->frames.push_back(idx);
+        });
+        anim->frameCount = static_cast<int32_t>(anim->frames.size());
+        m_coll.m_animations.push_back(std::move(anim));
+    });
 }
 
 } // namespace
@@ -94,115 +263,23 @@ HRESULT SpriteCollection::loadSpriteXML(const char16_t* path) {
         return E_FAIL;
     }
 
-    int imageCount = 0;
-    for (pugi::xml_node image = root.child("Image"); image; image = image.next_sibling("Image")) ++imageCount;
+    BsxReader reader(*this, path, root);
+    reader.ReadModules();
+    reader.ReadFrameModules();
+    reader.ReadFrames();
+    reader.ReadAnimationFrames();
+    reader.ReadAnimations();
+    if (!reader.valid()) {
+        Release();
+        return E_FAIL;
+    }
+    std::vector<std::u16string> names;
+    for (pugi::xml_node image = root.child("Image"); image; image = image.next_sibling("Image"))
+        names.push_back(FromUtf8(image.text().get()));
+    return LoadImages(path, names);
+}
 
-    bool valid = true;
-    std::vector<TempModule> modules;
-    ForEachElement(root.child("Modules"), [&](pugi::xml_node item, int index) {
-        TempModule m{item.attribute("ImageIdx").as_int(), item.attribute("X").as_int(),
-                     item.attribute("Y").as_int(), item.attribute("W").as_int(), item.attribute("H").as_int()};
-        valid = valid && CheckIndex(path, u"module", index, u"image", m.imageIdx, imageCount);
-        modules.push_back(m);
-    });
-
-    ForEachElement(root.child("FrameModules"), [&](pugi::xml_node item, int index) {
-        const int moduleIdx = item.attribute("ModuleIdx").as_int();
-        if (!valid || !CheckIndex(path, u"frame module", index, u"module", moduleIdx,
-                                  static_cast<int>(modules.size()))) {
-            valid = false;
-            return;
-        }
-        const TempModule& m = modules[moduleIdx];
-        auto fm = std::make_unique<FrameModule>();
-        fm->OX = item.attribute("OX").as_int();
-        fm->OY = item.attribute("OY").as_int();
-        fm->Flags = item.attribute("Flags").as_uint();
-        fm->imageIdx = m.imageIdx;
-        fm->X = m.X; fm->Y = m.Y; fm->W = m.W; fm->H = m.H;
-        fm->source = plat::RectI{m.X, m.Y, m.X + m.W, m.Y + m.H};
-        m_frameModules.push_back(std::move(fm));
-    });
-    modules.clear();
-
-    std::vector<TempFrame> frames;
-    const int frameModuleCount = static_cast<int>(m_frameModules.size());
-    ForEachElement(root.child("Frames"), [&](pugi::xml_node item, int index) {
-        TempFrame f;
-        SetQuad(f.box, item.attribute("BBoxX").as_int(), item.attribute("BBoxY").as_int(),
-                item.attribute("BBoxW").as_int(), item.attribute("BBoxH").as_int());
-        const pugi::xml_node list = item.child("FModules");
-        const int count = CountElements(list);
-        if (count > MAX_FRAME_MODULES) {
-            ReportError(REPORT_WARNING, __FILE__, __LINE__,
-                        u"Sprites XML %s: frame %d has %d modules, at most %d are allowed\n",
-                        path, index, count, MAX_FRAME_MODULES);
-            valid = false;
-        }
-        f.modules.reserve(count);
-        ForEachElement(list, [&](pugi::xml_node fmod, int) {
-            const int idx = fmod.attribute("Idx").as_int();
-            valid = valid && CheckIndex(path, u"frame", index, u"frame module", idx, frameModuleCount);
-            f.modules.push_back(idx);
-        });
-        ForEachElement(item.child("Points"), [&](pugi::xml_node point, int) {
-            f.points.push_back(HitPoint{point.attribute("X").as_int(), point.attribute("Y").as_int(),
-                                        point.attribute("Flags").as_int()});
-        });
-        frames.push_back(std::move(f));
-    });
-
-    ForEachElement(root.child("AnimationFrames"), [&](pugi::xml_node item, int index) {
-        const int frameIdx = item.attribute("FrameIdx").as_int();
-        if (!valid || !CheckIndex(path, u"animation frame", index, u"frame", frameIdx,
-                                  static_cast<int>(frames.size()))) {
-            valid = false;
-            return;
-        }
-        const TempFrame& f = frames[frameIdx];
-        auto af = std::make_unique<AnimationFrame>();
-        af->Duration = item.attribute("Duration").as_int();
-        af->DX = item.attribute("DX").as_int();
-        af->DY = item.attribute("DY").as_int();
-        af->Flags = item.attribute("Flags").as_uint();
-        af->moduleCount = static_cast<uint8_t>(f.modules.size());
-        af->modules.assign(f.modules.begin(), f.modules.begin() + af->moduleCount);
-        af->hitPointCount = static_cast<int32_t>(f.points.size());
-        af->hitPoints = f.points;
-        af->box = f.box;
-        int32_t left = 100000, top = 100000, right = -100000, bottom = -100000;
-        for (int32_t idx : af->modules) {
-            const FrameModule& fm = *m_frameModules[idx];
-            if (fm.OX <= left) left = fm.OX;
-            if (fm.OY <= top) top = fm.OY;
-            if (fm.OX + fm.W >= right) right = fm.OX + fm.W;
-            if (fm.OY + fm.H >= bottom) bottom = fm.OY + fm.H;
-        }
-        SetQuad(af->bounds, left, top, right - left, bottom - top);
-        m_animationFrames.push_back(std::move(af));
-    });
-    frames.clear();
-
-    const int animationFrameCount = static_cast<int>(m_animationFrames.size());
-    ForEachElement(root.child("Animations"), [&](pugi::xml_node item, int index) {
-        auto anim = std::make_unique<Animation>();
-        const std::u16string id = FromUtf8(item.attribute("ID").as_string());
-        if (id.empty()) {
-            ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Animation ID empty in file: %s", path);
-            anim->id = 0;
-        } else {
-            anim->id = HashId(id.c_str(), static_cast<int>(std::min<size_t>(id.size(), kIdChars)));
-        }
-        anim->Flags = item.attribute("Flags").as_uint();
-        ForEachElement(item, [&](pugi::xml_node step, int) {
-            const int idx = step.attribute("Idx").as_int();
-            valid = valid && CheckIndex(path, u"animation", index, u"animation frame", idx, animationFrameCount);
-            anim->frames.push_back(idx);
-        });
-        anim->frameCount = static_cast<int32_t>(anim->frames.size());
-        m_animations.push_back(std::move(anim));
-    });
-
+HRESULT SpriteCollection::LoadImages(const char16_t* path, const std::vector<std::u16string>& names) {
     // The folder keeps its last backslash, so the Image text is appended as it stands.
     char16_t folder[SPRITE_PATH_CHARS] = {};
     WStrCopy(folder, SPRITE_PATH_CHARS, path);
@@ -210,19 +287,21 @@ HRESULT SpriteCollection::loadSpriteXML(const char16_t* path) {
     for (char16_t* c = folder; *c; ++c) if (*c == u'\\') lastSlash = c;
     if (lastSlash) lastSlash[1] = 0; else folder[0] = 0;
 
-    int imageIndex = 0;
-    for (pugi::xml_node image = root.child("Image"); valid && image; image = image.next_sibling("Image"), ++imageIndex) {
-        const std::u16string name = FromUtf8(image.text().get());
+    for (size_t imageIndex = 0; imageIndex < names.size(); ++imageIndex) {
+        const std::u16string& name = names[imageIndex];
+        auto sprite = std::make_unique<SpriteImage>();
         // The name comes from a file: it may only name a file beside the collection.
         if (!plat::IsSafeFileName(name.c_str())) {
             ReportError(REPORT_WARNING, __FILE__, __LINE__,
-                        u"Sprites XML %s: image %d has an unusable file name \"%s\"\n", path, imageIndex, name.c_str());
-            valid = false;
-            break;
+                        u"Sprites XML %s: image %d has an unusable file name \"%s\"\n", path,
+                        static_cast<int>(imageIndex), name.c_str());
+            Release();
+            return E_FAIL;
         }
-        auto sprite = std::make_unique<SpriteImage>();
-        WStrCopy(sprite->path, SPRITE_PATH_CHARS, folder);
-        WStrAppend(sprite->path, SPRITE_PATH_CHARS, name.c_str());
+        if (!FormatPath(sprite->path, SPRITE_PATH_CHARS, u"%s%s", folder, name.c_str())) {
+            Release();
+            return E_FAIL;
+        }
         if (m_device) {
             const HRESULT hr = CreateImageTexture(*sprite);
             if (FAILED(hr)) {
@@ -235,11 +314,6 @@ HRESULT SpriteCollection::loadSpriteXML(const char16_t* path) {
             }
         }
         m_images.push_back(std::move(sprite));
-    }
-
-    if (!valid) {
-        Release();
-        return E_FAIL;
     }
     m_loaded = true;
     return S_OK;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
@@ -93,4 +94,6 @@ public:
 
 private:
     HRESULT CreateImageTexture(SpriteImage& image) const;
+    // The last step of a load: one texture per Image name, beside the collection's file.
+    HRESULT LoadImages(const char16_t* path, const std::vector<std::u16string>& names);
 };

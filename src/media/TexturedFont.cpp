@@ -18,6 +18,7 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "base/HashId.h"
+#include "base/Paths.h"
 #include "base/WideFormat.h"
 #include "base/WideText.h"
 
@@ -27,6 +28,26 @@ CStringsManager* g_pStringsManager = nullptr;
 namespace {
 
 constexpr size_t kIdChars = 259;
+// Glyphs are cut from one picture, and no picture is larger than the decoders accept; spacings
+// are a few pixels. Bounds like these keep every sum the layout makes over a 5000-unit string
+// far from overflowing.
+constexpr int kMaxGlyphCoordinate = 4096;
+constexpr int kMaxMetric = 4096;
+
+// The attribute when it lies in lo .. hi; otherwise a warning, and ok turns false.
+int CheckedNumber(const pugi::xml_node& node, const char* attribute, int fallback, int lo, int hi,
+                  const char16_t* path, bool& ok) {
+    const pugi::xml_attribute a = node.attribute(attribute);
+    if (!a) return fallback;
+    // Read wide, so a number beyond 32 bits is seen as such and not as the parser's saturation.
+    const long long value = a.as_llong(0);
+    if (value >= lo && value <= hi) return static_cast<int>(value);
+    if (ok)
+        ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Font XML: %S=%lld is outside %d .. %d:%s\n", attribute,
+                    value, lo, hi, path);
+    ok = false;
+    return fallback;
+}
 
 // Element children only: comments and stray text between items are not items.
 template <typename F>
@@ -108,16 +129,19 @@ HRESULT TexturedFont::loadFontXML(const char16_t* path, CTexturedFontsManager* m
         const std::u16string text = FromUtf8(id.value());
         m_idHash = HashId(text.data(), static_cast<int>(std::min(text.size(), kIdChars)));
     }
-    if (const pugi::xml_attribute a = data.attribute("LetterSpacing")) LetterSpacing = a.as_int();
-    if (const pugi::xml_attribute a = data.attribute("RowSpacing")) RowSpacing = a.as_int();
-    if (const pugi::xml_attribute a = data.attribute("RowHeight")) RowHeight = a.as_int();
-    if (const pugi::xml_attribute a = data.attribute("SpaceSize")) SpaceSize = a.as_int();
+    bool inRange = true;
+    LetterSpacing = CheckedNumber(data, "LetterSpacing", LetterSpacing, -kMaxMetric, kMaxMetric, path, inRange);
+    RowSpacing = CheckedNumber(data, "RowSpacing", RowSpacing, -kMaxMetric, kMaxMetric, path, inRange);
+    RowHeight = CheckedNumber(data, "RowHeight", RowHeight, 0, kMaxMetric, path, inRange);
+    SpaceSize = CheckedNumber(data, "SpaceSize", SpaceSize, -kMaxMetric, kMaxMetric, path, inRange);
 
     struct Module { int x, y, w, h; };
     std::vector<Module> modules;
     ForEachElement(root.child("Modules"), [&](const pugi::xml_node& m) {
-        modules.push_back({m.attribute("X").as_int(), m.attribute("Y").as_int(), m.attribute("W").as_int(),
-                           m.attribute("H").as_int()});
+        const auto coordinate = [&](const char* name) {
+            return CheckedNumber(m, name, 0, 0, kMaxGlyphCoordinate, path, inRange);
+        };
+        modules.push_back({coordinate("X"), coordinate("Y"), coordinate("W"), coordinate("H")});
     });
     // A frame module naming a module that does not exist would read outside the list: the
     // file is refused, naming the item, rather than drawing garbage.
@@ -133,12 +157,12 @@ HRESULT TexturedFont::loadFontXML(const char16_t* path, CTexturedFontsManager* m
             return;
         }
         const Module& mod = modules[static_cast<size_t>(m)];
-        m_glyphOffsetsY.push_back(f.attribute("OY").as_int());
+        m_glyphOffsetsY.push_back(CheckedNumber(f, "OY", 0, -kMaxMetric, kMaxMetric, path, inRange));
         m_glyphRects.push_back({mod.x, mod.y, mod.x + mod.w, mod.y + mod.h});
         m_glyphWidths.push_back(mod.w);
         m_glyphHeights.push_back(mod.h);
     });
-    if (badIndex) {
+    if (badIndex || !inRange) {
         Release();
         return E_FAIL;
     }
@@ -154,13 +178,11 @@ HRESULT TexturedFont::loadFontXML(const char16_t* path, CTexturedFontsManager* m
     const char16_t* slash = nullptr;
     for (const char16_t* p = m_filePath; *p; ++p)
         if (*p == u'\\') slash = p;
-    m_texturePath[0] = 0;
-    if (slash) {
-        const size_t folderLen = static_cast<size_t>(slash - m_filePath) + 1;
-        for (size_t k = 0; k < folderLen && k + 1 < FONT_PATH_CHARS; ++k) m_texturePath[k] = m_filePath[k];
-        m_texturePath[std::min(folderLen, static_cast<size_t>(FONT_PATH_CHARS - 1))] = 0;
+    const int folderLen = slash ? static_cast<int>(slash - m_filePath) + 1 : 0;
+    if (!FormatPath(m_texturePath, FONT_PATH_CHARS, u"%.*s%s", folderLen, m_filePath, image.c_str())) {
+        Release();
+        return E_FAIL;
     }
-    WStrAppend(m_texturePath, FONT_PATH_CHARS, image.c_str());
 
     if (g_pFontDevice) {
         const HRESULT hr = plat::CreateTextureFromFile(g_pFontDevice, m_texturePath, plat::TextureFilter::None,

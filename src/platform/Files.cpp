@@ -1,19 +1,36 @@
-// File access: the game's UTF-16 backslash paths become native UTF-8 paths here, and only here.
-// Also the program path, the per-user base folder and the all-or-nothing file write.
+// File access: the game's UTF-16 backslash paths become native paths here, and only here.
+// Also the program folder, the per-user base folder, the all-or-nothing file write and the
+// clean-up of temporaries a killed run left.
 #include "platform/Files.h"
 #include "platform/InputText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <climits>
 
 namespace plat {
 
 namespace {
+
+// The suffix mkstemp gives a temporary beside its target: ".tmp" and six letters or digits.
+constexpr char kTempMark[] = ".tmp";
+constexpr size_t kTempRandomChars = 6;
+
+// Folders the system named, by their stand-in in the game's form (trailing backslash) and their
+// own bytes (trailing slash). Filled at start-up, read at every open.
+struct SystemFolder {
+    std::u16string game;
+    std::string native;
+};
+std::mutex g_folderMutex;
+std::vector<SystemFolder> g_systemFolders;
 
 std::string ToNative(std::u16string_view gamePath) {
     std::string path = Utf16ToUtf8(gamePath);
@@ -22,18 +39,94 @@ std::string ToNative(std::u16string_view gamePath) {
     return path;
 }
 
+// The part the game built itself is converted; a system folder it starts with keeps its bytes.
+std::string ResolveNative(std::u16string_view gamePath) {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    const SystemFolder* best = nullptr;
+    bool whole = false;   // the path is the folder itself, without its trailing separator
+    for (const SystemFolder& f : g_systemFolders) {
+        const std::u16string_view bare(f.game.data(), f.game.size() - 1);
+        const bool prefix = gamePath.substr(0, f.game.size()) == f.game;
+        const bool same = gamePath == bare;
+        if ((prefix || same) && (!best || f.game.size() > best->game.size())) {
+            best = &f;
+            whole = same;
+        }
+    }
+    if (!best) return ToNative(gamePath);
+    if (whole) return best->native.size() > 1 ? best->native.substr(0, best->native.size() - 1) : best->native;
+    return best->native + ToNative(gamePath.substr(best->game.size()));
+}
+
+// The folder part of a native path, "." for none.
+std::string NativeFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool WritesFile(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
+
+int OpenFlags(const char* mode) {
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = O_CLOEXEC;
+    switch (mode[0]) {
+    case 'w': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: flags |= plus ? O_RDWR : O_RDONLY; break;
+    }
+    if (std::strchr(mode, 'x')) flags |= O_EXCL;
+    return flags;
+}
+
+bool IsStaleTemporaryName(const char* name) {
+    const size_t n = std::strlen(name);
+    const size_t mark = sizeof kTempMark - 1;
+    if (n <= mark + kTempRandomChars) return false;   // something must come before the mark
+    const char* tail = name + n - kTempRandomChars - mark;
+    if (std::strncmp(tail, kTempMark, mark) != 0) return false;
+    return std::all_of(tail + mark, name + n, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
 } // namespace
+
+std::u16string AdoptSystemFolder(const std::string& nativeFolder) {
+    if (nativeFolder.empty() || nativeFolder[0] != '/') return {};
+    std::string native = nativeFolder;
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    if (native != "/") native += '/';
+    std::u16string game = Utf8ToUtf16(native);
+    for (char16_t& c : game)
+        if (c == u'/') c = u'\\';
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    // The latest word on a stand-in holds: the environment may have changed since.
+    auto same = std::find_if(g_systemFolders.begin(), g_systemFolders.end(),
+                             [&](const SystemFolder& f) { return f.game == game; });
+    if (same != g_systemFolders.end()) same->native = native;
+    else g_systemFolders.push_back({game, native});
+    return game;
+}
 
 std::string NativePath(const char16_t* gamePath) {
     if (!gamePath) return {};
-    return ToNative(std::u16string_view(gamePath, Utf16Length(gamePath)));
+    return ResolveNative(std::u16string_view(gamePath, Utf16Length(gamePath)));
 }
 
-std::string NativePath(const std::u16string& gamePath) { return ToNative(gamePath); }
+std::string NativePath(const std::u16string& gamePath) { return ResolveNative(gamePath); }
 
 FILE* OpenFile(const char16_t* gamePath, const char* mode) {
-    if (!gamePath || !*gamePath || !mode) return nullptr;
-    return std::fopen(NativePath(gamePath).c_str(), mode);
+    if (!gamePath || !*gamePath || !mode || !*mode) return nullptr;
+    const std::string path = NativePath(gamePath);
+    if (!WritesFile(mode)) return std::fopen(path.c_str(), mode);
+    // A symlink planted where the game writes (its folder may be the shared UserData/) must not
+    // make it truncate or create a file elsewhere: the last component is never followed.
+    const int fd = ::open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, mode);
+    if (!file) ::close(fd);
+    return file;
 }
 
 HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, size_t maxBytes) {
@@ -62,12 +155,33 @@ bool FileExists(const char16_t* gamePath) {
     return ::stat(NativePath(gamePath).c_str(), &st) == 0;
 }
 
-bool CreateFolder(const char16_t* gamePath) {
-    if (!gamePath || !*gamePath) return false;
-    const std::string path = NativePath(gamePath);
+namespace {
+
+bool MakeNativeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) == 0) return true;
     struct stat st {};
     return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+bool CreateFolder(const char16_t* gamePath) {
+    if (!gamePath || !*gamePath) return false;
+    return MakeNativeFolder(NativePath(gamePath));
+}
+
+bool CreateFolderLevels(const char16_t* gamePath) {
+    if (!gamePath || !*gamePath) return false;
+    // Level by level in the native form: a system folder's name may hold a backslash, which is
+    // no level of its own.
+    std::string path = NativePath(gamePath);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!MakeNativeFolder(path.substr(0, i))) return false;
+        }
+    }
+    return true;
 }
 
 bool RemoveFile(const char16_t* gamePath) {
@@ -85,8 +199,10 @@ bool WriteFileAtomically(const char16_t* gamePath, const void* data, size_t size
     const std::string target = NativePath(gamePath);
     // mkstemp in the target's own folder: rename is only atomic within one file system, and a
     // unique name keeps two writers of the same file from sharing a temporary.
-    std::string temp = target + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // mkstemp creates its file exclusively, so a planted symlink is never followed; the rename
+    // then replaces a link at the target with the file instead of writing through it.
+    std::string temp = target + kTempMark + std::string(kTempRandomChars, 'X');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
 
     bool ok = true;
@@ -110,10 +226,7 @@ bool WriteFileAtomically(const char16_t* gamePath, const void* data, size_t size
         return false;
     }
     // Make the rename itself durable; a failure here no longer endangers either version.
-    std::string folder = target;
-    const size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : folder.substr(0, slash));
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dfd = ::open(NativeFolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -133,6 +246,24 @@ bool IsSafeFileName(const char16_t* name) {
     return true;
 }
 
+int RemoveStaleTemporaries(const char16_t* gameFolder) {
+    if (!gameFolder || !*gameFolder) return 0;
+    const std::string folder = NativePath(gameFolder);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsStaleTemporaryName(entry->d_name)) continue;
+        // Only plain files and links (unlinking a link leaves its target alone), never a folder.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 std::u16string ExecutablePath() {
     std::string buf(PATH_MAX, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -142,6 +273,15 @@ std::u16string ExecutablePath() {
     for (char16_t& c : path)
         if (c == u'/') c = u'\\';
     return path;
+}
+
+std::u16string ExecutableFolder() {
+    std::string buf(PATH_MAX, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n <= 0) return {};
+    buf.resize(static_cast<size_t>(n));
+    // Cut in the native form: the program's own name may hold a backslash.
+    return AdoptSystemFolder(NativeFolderOf(buf));
 }
 
 std::u16string UserDataBase() {
@@ -155,11 +295,9 @@ std::u16string UserDataBase() {
         if (!home || home[0] != '/') return {};
         base = std::string(home) + "/.local/share";
     }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    // The game's form, like the program path, so folders built from either look alike.
-    std::u16string path = Utf8ToUtf16(base);
-    for (char16_t& c : path)
-        if (c == u'/') c = u'\\';
+    std::u16string path = AdoptSystemFolder(base);
+    // Without the trailing backslash, as callers append "\\Brenvik\\".
+    if (path.size() > 1) path.pop_back();
     return path;
 }
 

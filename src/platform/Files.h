@@ -9,11 +9,19 @@
 
 namespace plat {
 
-// Maps '\' to '/', converts to UTF-8. Nothing else is changed.
+// A folder the system names (the program's folder, the XDG data folder) is kept as its own bytes:
+// they may hold bytes that are not UTF-8, or a backslash, which the game's form cannot carry.
+// Returns the folder's stand-in in the game's form (UTF-16, '\' separators, trailing '\'; a byte
+// that is not UTF-8 shows as U+FFFD); empty for a relative folder.
+std::u16string AdoptSystemFolder(const std::string& nativeFolder);
+
+// The native form of a game path: when it starts with an adopted folder's stand-in, that part is
+// the folder's own bytes; the rest, which the game built, becomes UTF-8 with '\' mapped to '/'.
 std::string NativePath(const char16_t* gamePath);
 std::string NativePath(const std::u16string& gamePath);
 
-// fopen with the game's path; mode as for fopen ("rb", "wb", "ab", ...). Null on failure.
+// fopen with the game's path; mode as for fopen ("rb", "wb", "ab", ...). Null on failure. A mode
+// that writes never follows a symlink at the path: it fails instead.
 FILE* OpenFile(const char16_t* gamePath, const char* mode);
 
 // Reads a whole file. S_OK, E_NOTFOUND when it cannot be opened, E_INVALIDDATA on a read
@@ -22,12 +30,18 @@ HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, siz
 
 bool FileExists(const char16_t* gamePath);
 bool CreateFolder(const char16_t* gamePath);            // true also when it already exists
+bool CreateFolderLevels(const char16_t* gamePath);      // every missing level of the path too
 bool RemoveFile(const char16_t* gamePath);
 bool RenameFile(const char16_t* from, const char16_t* to); // replaces an existing target
 
 // Writes a whole file so that a failure at any point leaves the previous file untouched:
 // the bytes go to a temporary file in the same folder, which is then renamed over the target.
 bool WriteFileAtomically(const char16_t* gamePath, const void* data, size_t size);
+
+// Removes the temporaries that WriteFileAtomically leaves when the program dies before its rename
+// ("settings.dat.tmpA1b2C3"). Only for the one running game: another one could be writing.
+// Returns how many were removed.
+int RemoveStaleTemporaries(const char16_t* gameFolder);
 
 // True when a name taken from a player or a file can be used as one file name inside a folder:
 // not empty, no separators ('/' or '\'), not "." or "..", no control characters, no ':'.
@@ -36,6 +50,8 @@ bool IsSafeFileName(const char16_t* name);
 // The full path of the running program in the game's form: UTF-16 with '\' separators
 // (so the game can cut it after the last backslash).
 std::u16string ExecutablePath();
+// The program's folder as an adopted system folder (trailing backslash); empty when unknown.
+std::u16string ExecutableFolder();
 // The per-user data base folder ($XDG_DATA_HOME or ~/.local/share), without a trailing
 // separator; empty when it cannot be had.
 std::u16string UserDataBase();

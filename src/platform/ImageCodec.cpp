@@ -1,7 +1,9 @@
 // PNG through libpng and JPEG through libjpeg, both from memory, both with their error exits
-// turned into result codes so that a damaged file can never take the game down.
+// turned into result codes so that a damaged file can never take the game down, and both
+// strict: a damaged or oversized picture is refused, not shown with filler.
 #include "platform/ImageCodec.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <png.h>
@@ -13,9 +15,14 @@ namespace plat::detail {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 bool SizeAcceptable(uint32_t w, uint32_t h) {
     return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+}
+
+bool WithinPixelBudget(uint32_t w, uint32_t h) {
+    return SizeAcceptable(w, h) && uint64_t(w) * h <= kMaxImagePixels;
 }
 
 // ---- PNG ---------------------------------------------------------------------------------
@@ -36,6 +43,8 @@ void PngRead(png_structp png, png_bytep out, png_size_t count) {
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
+// The pixels go straight into out.argb: libpng lays each pixel out as the bytes of one 32-bit
+// ARGB value in memory, so no second copy of a large picture is ever held.
 HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (!png) return E_OUTOFMEMORY;
@@ -45,8 +54,7 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
         return E_OUTOFMEMORY;
     }
     PngSource src{data, size, 0};
-    // Declared before setjmp so the longjmp back here leaves them in a defined state.
-    std::vector<uint8_t> rgba;
+    // Declared before setjmp so the longjmp back here leaves it in a defined state.
     std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -55,24 +63,31 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
     png_set_read_fn(png, &src, PngRead);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_read_info(png, info);
+    // libpng reads some damage (image data failing its checksum, data beyond the image) as a
+    // mere warning and hands out wrong pixels; for the game a damaged picture is no picture.
+    png_set_benign_errors(png, 0);
 
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
+    if (!WithinPixelBudget(w, h)) png_error(png, "picture too large");
     const int colorType = png_get_color_type(png, info);
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
 
-    // Every variant (grey, palette, low bit depths, 16 bits, transparency chunk) to 8-bit RGBA.
+    // Every variant (grey, palette, low bit depths, 16 bits, transparency chunk) to 8 bits and
+    // four channels, in the byte order of an ARGB value on this machine.
     png_set_expand(png);
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if constexpr (kLittleEndian) png_set_bgr(png);
+    else png_set_swap_alpha(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
 
-    rgba.resize(size_t(w) * h * 4);
+    out.argb.resize(size_t(w) * h);
     rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + size_t(y) * w * 4;
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(out.argb.data() + size_t(y) * w);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -81,11 +96,6 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
     out.height = h;
     out.hasAlpha = alpha;
     out.format = ImageFileFormat::Png;
-    out.argb.resize(size_t(w) * h);
-    for (size_t i = 0; i < out.argb.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
-        out.argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
     return S_OK;
 }
 
@@ -100,10 +110,33 @@ struct JpegError {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 
-// A picture cut short decodes "successfully" with grey filler in libjpeg; the game would show
-// it as if it were fine, so the premature end counts as a damaged file.
+// libjpeg reports damaged data (a data segment cut short, a bad code, a file that ends early) as
+// a warning and goes on with filler, so a broken picture would be shown as if it were fine:
+// every such warning fails the decode. Only notes that say nothing about the pixels pass.
 void JpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
+    if (level >= 0) return;   // trace messages
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC) return;
+    JpegErrorExit(cinfo);
+}
+
+uint32_t Argb(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
+
+// CMYK rows, read into the output row as four bytes a pixel, become ARGB in place. Files with
+// the Adobe marker (what picture editors write, and every YCCK file) store the ink inverted.
+void CmykRowToArgb(uint32_t* row, uint32_t w, bool inverted) {
+    for (uint32_t x = 0; x < w; ++x) {
+        uint8_t p[4];
+        std::memcpy(p, &row[x], 4);
+        uint32_t c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        row[x] = Argb((c * k + 127) / 255, (m * k + 127) / 255, (y * k + 127) / 255);
+    }
 }
 
 HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
@@ -112,7 +145,6 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.emit_message = JpegMessage;
-    std::vector<uint8_t> rgb;   // before setjmp, see DecodePng
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return E_INVALIDDATA;
@@ -120,21 +152,30 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
-    if (!SizeAcceptable(cinfo.image_width, cinfo.image_height)) {
+    if (!WithinPixelBudget(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return E_INVALIDDATA;
     }
-    cinfo.out_color_space = JCS_RGB;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    // Four bytes a pixel either way, so every row is decoded into its place in the output.
+    if (cmyk) cinfo.out_color_space = JCS_CMYK;
+    else cinfo.out_color_space = kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&cinfo);
     const uint32_t w = cinfo.output_width, h = cinfo.output_height;
-    if (cinfo.output_components != 3) {
+    if (cinfo.output_components != 4 || !WithinPixelBudget(w, h)) {
         jpeg_destroy_decompress(&cinfo);
         return E_INVALIDDATA;
     }
-    rgb.resize(size_t(w) * h * 3);
+    const bool inverted = cinfo.saw_Adobe_marker;
+    out.argb.resize(size_t(w) * h);
     while (cinfo.output_scanline < h) {
-        JSAMPROW row = rgb.data() + size_t(cinfo.output_scanline) * w * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        uint32_t* target = out.argb.data() + size_t(cinfo.output_scanline) * w;
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(target);
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            jpeg_destroy_decompress(&cinfo);
+            return E_INVALIDDATA;
+        }
+        if (cmyk) CmykRowToArgb(target, w, inverted);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -143,11 +184,6 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
     out.height = h;
     out.hasAlpha = false;
     out.format = ImageFileFormat::Jpeg;
-    out.argb.resize(size_t(w) * h);
-    for (size_t i = 0; i < out.argb.size(); ++i) {
-        const uint8_t* p = &rgb[i * 3];
-        out.argb[i] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
     return S_OK;
 }
 

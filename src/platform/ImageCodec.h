@@ -13,6 +13,9 @@ namespace plat::detail {
 // Larger pictures are refused before any pixel memory is taken: no picture of the game comes
 // near this, and a damaged header must not be able to ask for gigabytes.
 constexpr uint32_t kMaxImageSide = 16384;
+// And no more pixels than the largest picture the game draws could need (64 MB decoded): a
+// header claiming more is refused before its pixels are allocated.
+constexpr uint64_t kMaxImagePixels = uint64_t(4096) * 4096;
 
 struct DecodedImage {
     uint32_t width = 0, height = 0;
@@ -21,7 +24,8 @@ struct DecodedImage {
     std::vector<uint32_t> argb;
 };
 
-// E_INVALIDDATA for anything that is not a complete PNG or JPEG picture.
+// E_INVALIDDATA for anything that is not a complete, undamaged PNG or JPEG picture within the
+// pixel budget. JPEG in grey, colour, CMYK and YCCK.
 HRESULT DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& out);
 
 bool EncodePNG(FILE* file, const uint32_t* argb, uint32_t width, uint32_t height);

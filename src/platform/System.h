@@ -34,6 +34,9 @@ public:
     SingleInstance(const SingleInstance&) = delete;             // owns the lock and the socket
     SingleInstance& operator=(const SingleInstance&) = delete;
     bool Acquire();
+    // True only while this process holds the lock (Acquire also lets a start through without
+    // one, when the lock file cannot be had): then no other game of this user runs.
+    bool Held() const { return m_lockFd >= 0; }
     // The first instance polls this each frame: true once per raise request received.
     bool PollRaiseRequest();
 private:

@@ -53,7 +53,7 @@ HRESULT CBack::LoadPicture(const char16_t* path) {
 
 bool CBack::ReadSplashList() {
     char16_t listPath[MAX_PATH_CHARS];
-    FormatW(listPath, MAX_PATH_CHARS, u"%sSplashes\\splashes.xml", g_exeFolder);
+    FormatPath(listPath, MAX_PATH_CHARS, u"%sSplashes\\splashes.xml", g_exeFolder);
     pugi::xml_document doc;
     if (!LoadXmlFile(listPath, doc)) return false;
     const pugi::xml_node root = doc.document_element();
@@ -70,7 +70,7 @@ bool CBack::ReadSplashList() {
             LogMessageW(u"Splash picture name refused, it must be a file of the Splashes folder: %s\n", name.c_str());
             path[0] = 0;
         } else {
-            FormatW(path, MAX_PATH_CHARS, u"%sSplashes\\%s", g_exeFolder, name.c_str());
+            FormatPath(path, MAX_PATH_CHARS, u"%sSplashes\\%s", g_exeFolder, name.c_str());
         }
         m_splashDurations[m_splashCount] = item.attribute("durationSeconds").as_float();
         ++m_splashCount;
@@ -109,7 +109,7 @@ HRESULT CBack::EnterLoading() {
         return E_FAIL;
     }
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%s\\loading.png", g_dataFolder);
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\loading.png", g_dataFolder);
     if (FAILED(LoadPicture(path))) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__,
                     u"CBack::Could not load LOADING texture! Could not change state to LOADING");
@@ -134,7 +134,7 @@ HRESULT CBack::EnterMaker() {
         return E_FAIL;
     }
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%s\\brenvik.jpg", g_dataFolder);
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\brenvik.jpg", g_dataFolder);
     if (FAILED(LoadPicture(path))) {
         // The maker's screen is decorative: without its picture start-up goes on to the loading.
         LogMessageW(u"Could not load the maker's picture, its screen is skipped: %s\n", path);

@@ -105,8 +105,8 @@ void EnterBoard(int mode, int ordinal) {
     g_controlsManager.CloseAllLayers(true);
     g_playground.UnloadLevel();
     char16_t tiles[MAX_PATH_CHARS], panel[MAX_PATH_CHARS];
-    FormatW(tiles, MAX_PATH_CHARS, u"%s\\levels\\tiles1.bsx", g_dataFolder);
-    FormatW(panel, MAX_PATH_CHARS, u"%s\\interfaces\\igminterface.bsx", g_dataFolder);
+    FormatPath(tiles, MAX_PATH_CHARS, u"%s\\levels\\tiles1.bsx", g_dataFolder);
+    FormatPath(panel, MAX_PATH_CHARS, u"%s\\interfaces\\igminterface.bsx", g_dataFolder);
     ReportScreenFailure(g_playground.LoadSprites(tiles, panel));
     ReportScreenFailure(g_playground.LoadLevel(mode, ordinal));
 }
@@ -115,10 +115,10 @@ void EnterBook(int argA) {
     g_controlsManager.CloseAllLayers(true);
     SaveGame();
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%s\\interlevel\\interlevel.bsx", g_dataFolder);
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\interlevel\\interlevel.bsx", g_dataFolder);
     ReportScreenFailure(g_interlevel.Load(path));
 
-    FormatW(path, MAX_PATH_CHARS, u"%s\\3d\\back%d_il.jpg", g_dataFolder, LevelChapter(g_levelIndex) + 1);
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\3d\\back%d_il.jpg", g_dataFolder, LevelChapter(g_levelIndex) + 1);
     if (FAILED(g_textureManager.ReplaceTexture(g_bookTextures[4], path, plat::FORMAT_A8R8G8B8)))
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Could not load book page texture!\n%s\n", path);
 

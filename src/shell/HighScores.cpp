@@ -26,7 +26,7 @@ namespace {
 constexpr size_t RECORD_SIZE = 28;
 constexpr size_t NAME_UNITS = 12;
 
-void HighScoresPath(char16_t* path) { FormatW(path, MAX_PATH_CHARS, u"%shs.dat", g_userFolder); }
+void HighScoresPath(char16_t* path) { FormatPath(path, MAX_PATH_CHARS, u"%shs.dat", g_userFolder); }
 
 // Names are shown cut to ten characters wherever they come from.
 void CopyName(char16_t (&dst)[NAME_UNITS], const char16_t* src) {

@@ -59,7 +59,7 @@ void ReportResourceFailure(HRESULT hr) {
 }
 
 void DataPath(char16_t* out, const char16_t* relative) {
-    FormatW(out, MAX_PATH_CHARS, u"%s\\%s", g_dataFolder, relative);
+    FormatPath(out, MAX_PATH_CHARS, u"%s\\%s", g_dataFolder, relative);
 }
 
 void LoadFonts() {

@@ -146,13 +146,12 @@ bool BuildUserSavePath(const SUserRecord& user, char16_t* path, size_t capacity)
                     Printable(name).c_str());
         return false;
     }
-    FormatW(path, capacity, u"%s%s.sav", g_userFolder, name);
-    return true;
+    return FormatPath(path, capacity, u"%s%s.sav", g_userFolder, name);
 }
 
 void LoadUsers() {
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%susers.dat", g_userFolder);
+    FormatPath(path, MAX_PATH_CHARS, u"%susers.dat", g_userFolder);
     std::u16string text;
     bool hadBom = false;
     switch (ReadUtf16TextFile(path, USERS_FILE_MAX_BYTES, text, hadBom)) {
@@ -185,7 +184,7 @@ void SaveUsers() {
     text += FormatWString(u"%d\n", g_currentUser);
 
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%susers.dat", g_userFolder);
+    FormatPath(path, MAX_PATH_CHARS, u"%susers.dat", g_userFolder);
     if (!WriteUtf16TextFile(path, text))
         LogMessageW(u"Could not write users.dat; the previous list of players is kept.\n");
 }

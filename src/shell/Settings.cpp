@@ -49,7 +49,7 @@ float CheckedVolume(float v, float fallback, const char16_t* what) {
     return v;
 }
 
-void SettingsPath(char16_t* path) { FormatW(path, MAX_PATH_CHARS, u"%ssettings.dat", g_userFolder); }
+void SettingsPath(char16_t* path) { FormatPath(path, MAX_PATH_CHARS, u"%ssettings.dat", g_userFolder); }
 
 } // namespace
 

@@ -40,17 +40,8 @@ constexpr const char* INSTANCE_NAME = "TolvarenWindowClass";
 constexpr int REQUIRED_GL_MAJOR = 3;
 constexpr int REQUIRED_GL_MINOR = 3;
 
-// True when every level of the folder exists afterwards. The base of the per-user folder may
-// itself be missing on a fresh account (no ~/.local/share yet), so each level is made in turn.
-bool CreateFolderLevels(const std::u16string& folder) {
-    for (size_t i = 1; i <= folder.size(); ++i) {
-        if (i == folder.size() || folder[i] == u'\\') {
-            const std::u16string level = folder.substr(0, i);
-            if (!plat::CreateFolder(level.c_str())) return false;
-        }
-    }
-    return true;
-}
+// Why the per-user folder was not used, for the log once InitApp has emptied it.
+std::u16string g_userFolderNote;
 
 // Asks whether to go on when the graphics stack is too old; true to go on.
 bool CheckGraphicsVersion() {
@@ -123,31 +114,57 @@ void GetDXVersion(int* major, int* minor, char16_t* letter) {
     if (letter) *letter = u' ';
 }
 
-void BuildUserFolder() {
-    const std::u16string base = plat::UserDataBase();
-    bool made = !base.empty() && CreateFolderLevels(base);
-    if (made) {
-        FormatW(g_userFolder, MAX_PATH_CHARS, u"%s\\Brenvik\\", base.c_str());
-        made = plat::CreateFolder(g_userFolder);
-        if (made) {
-            WStrAppend(g_userFolder, MAX_PATH_CHARS, u"Tolvaren\\");
-            made = plat::CreateFolder(g_userFolder);
-        }
-    }
-    if (made) return;
+namespace {
 
-    WStrCopy(g_userFolder, MAX_PATH_CHARS, g_exeFolder);
-    WStrAppend(g_userFolder, MAX_PATH_CHARS, u"UserData\\");
-    if (!plat::CreateFolder(g_userFolder)) {
-        // There is no folder for the log either, so say it where someone may still see it.
-        std::fprintf(stderr, "No folder for the player's files could be made (tried %s); nothing will be saved.\n",
-                     plat::NativePath(g_userFolder).c_str());
+// The per-user folder below the user's data folder when it can hold the game's files and can be
+// made; otherwise why not, in g_userFolderNote.
+bool TryDataHomeFolder(char16_t* folder) {
+    const std::u16string base = plat::UserDataBase();
+    if (base.empty()) {
+        g_userFolderNote = u"There is no per-user data folder (neither XDG_DATA_HOME nor HOME is set).";
+        return false;
     }
+    if (FormatW(folder, MAX_PATH_CHARS, u"%s\\Brenvik\\Tolvaren\\", base.c_str()).truncated ||
+        !FolderHoldsUserFiles(folder)) {
+        g_userFolderNote = FormatWString(u"The per-user folder below %s is too long for the game's file names.",
+                                         base.c_str());
+        return false;
+    }
+    if (!plat::CreateFolderLevels(folder)) {
+        g_userFolderNote = FormatWString(u"The per-user folder %s could not be made.", folder);
+        return false;
+    }
+    return true;
 }
 
-void BuildDataPaths() {
-    FormatW(g_tempFilePath, MAX_PATH_CHARS, u"%sdata.tmp", g_userFolder);
-    FormatW(g_dataFolder, MAX_PATH_CHARS, u"%sData", g_exeFolder);
+} // namespace
+
+bool BuildUserFolder() {
+    g_userFolderNote.clear();
+    char16_t folder[MAX_PATH_CHARS] = {};
+    if (TryDataHomeFolder(folder)) {
+        WStrCopy(g_userFolder, MAX_PATH_CHARS, folder);
+        return true;
+    }
+    g_userFolderNote += u" The player's files are kept in the program's UserData folder instead.\n";
+    if (g_exeFolder[0] && !FormatW(g_userFolder, MAX_PATH_CHARS, u"%sUserData\\", g_exeFolder).truncated &&
+        FolderHoldsUserFiles(g_userFolder) && plat::CreateFolder(g_userFolder))
+        return true;
+
+    // There is no folder for the log either; the critical report still shows its box (or
+    // writes to standard error) and ends the game before anything is played and lost.
+    g_userFolder[0] = 0;
+    g_userFolderNote.clear();
+    ReportError(REPORT_CRITICAL, __FILE__, __LINE__,
+                u"No folder for the player's files could be made (tried %s and %sUserData). Nothing could be saved.",
+                folder[0] ? folder : u"no per-user folder", g_exeFolder);
+    return false;
+}
+
+bool BuildDataPaths() {
+    const bool temp = FormatPath(g_tempFilePath, MAX_PATH_CHARS, u"%sdata.tmp", g_userFolder);
+    const bool data = FormatPath(g_dataFolder, MAX_PATH_CHARS, u"%sData", g_exeFolder);
+    return temp && data;
 }
 
 int WinMain() {
@@ -160,8 +177,19 @@ int WinMain() {
     if (!instance.Acquire()) return 0;
 
     GetExeFolder(g_exeFolder, MAX_PATH_CHARS);
-    BuildUserFolder();
+    if (!g_exeFolder[0]) {
+        // Looking for the data anywhere else (an ancestor of the folder, the working folder)
+        // would read files that are not the game's.
+        ReportError(REPORT_CRITICAL, __FILE__, __LINE__,
+                    u"The program's folder could not be found, or its path is longer than %d characters.",
+                    static_cast<int>(MAX_PATH_CHARS - 1));
+        return plat::QuitValue();
+    }
+    // The loop never runs, so the critical report's quit value is the exit code.
+    if (!BuildUserFolder()) return plat::QuitValue();
     BuildDataPaths();
+    // The lock proves no other game of this user is between a temporary and its rename.
+    if (instance.Held()) plat::RemoveStaleTemporaries(g_userFolder);
 
     if (!CheckGraphicsVersion()) return -1;
 
@@ -217,6 +245,7 @@ int WinMain() {
 
 HRESULT InitApp() {
     ClearErrorLog();
+    if (!g_userFolderNote.empty()) LogMessageW(u"%s", g_userFolderNote.c_str());
 
     g_pauseAllowed = 0;
     g_transitionActive = 0;
@@ -228,7 +257,7 @@ HRESULT InitApp() {
     g_gameState = GAME_STATE_NONE;
 
     char16_t path[MAX_PATH_CHARS];
-    FormatW(path, MAX_PATH_CHARS, u"%s\\strings.xml", g_dataFolder);
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\strings.xml", g_dataFolder);
     if (FAILED(g_stringsManager.LoadStringsXML(path)))
         ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"Critical Error! Failed loading strings XML.");
     else

@@ -31,10 +31,12 @@ void GetDXVersion(int* major, int* minor, char16_t* letter);
 
 // Start-up steps, exposed so they can run on their own.
 // The per-user folder below the user's data folder, created level by level, or the program
-// folder's "UserData\" when that cannot be had; g_exeFolder must be set.
-void BuildUserFolder();
-// g_tempFilePath and g_dataFolder from the two folders.
-void BuildDataPaths();
+// folder's "UserData\" when that cannot be had or cannot hold the game's longest file name (the
+// reason goes to the log at InitApp); g_exeFolder must be set. When neither can be had: a
+// critical report and false.
+bool BuildUserFolder();
+// g_tempFilePath and g_dataFolder from the two folders; false when one did not fit.
+bool BuildDataPaths();
 
 // Calls the hooks in order and stops at the first failure, which is reported critically and
 // returned.

@@ -147,7 +147,33 @@ TEST_F(ErrorLogTest, MissingFolderLosesTheEntryButStillShowsTheBox) {
     EXPECT_EQ(plat::LastMessageBox().count, boxes + 1);
 }
 
-TEST(GetExeFolder, KeepsTheTrailingBackslashAndTheFirstCharacterRule) {
+// A planted link named error.log must neither be truncated at start nor appended to.
+TEST_F(ErrorLogTest, ALinkPlantedAsTheLogIsNeverWrittenThrough) {
+    const fs::path target = m_folder / "precious";
+    std::ofstream(target) << "keep me";
+    fs::remove(m_folder / "error.log");
+    fs::create_symlink(target, m_folder / "error.log");
+    ClearErrorLog();
+    LogMessageA("entry\n");
+    ReportError(REPORT_WARNING, "f.cpp", 1, u"warned");
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    EXPECT_TRUE(fs::is_symlink(m_folder / "error.log"));
+}
+
+// Without a per-user folder there is no log, rather than an "error.log" in the working folder.
+TEST_F(ErrorLogTest, NoUserFolderNoLogInTheWorkingFolder) {
+    const fs::path cwd = fs::current_path();
+    fs::create_directory(m_folder / "cwd");
+    fs::current_path(m_folder / "cwd");
+    g_userFolder[0] = 0;
+    LogMessageA("nowhere\n");
+    ClearErrorLog();
+    fs::current_path(cwd);
+    EXPECT_FALSE(fs::exists(m_folder / "cwd" / "error.log"));
+}
+
+TEST(GetExeFolder, KeepsTheTrailingBackslashAndNeverAnAncestor) {
     const std::u16string path = plat::ExecutablePath();
     ASSERT_GT(path.size(), 2u);
     ASSERT_EQ(path[0], u'\\');
@@ -156,10 +182,16 @@ TEST(GetExeFolder, KeepsTheTrailingBackslashAndTheFirstCharacterRule) {
     const std::u16string expected = path.substr(0, path.rfind(u'\\') + 1);
     EXPECT_EQ(std::u16string(folder), expected);
 
-    // Cut to "\ab": the only backslash is the first character, so only it remains.
-    char16_t tiny[4];
+    // A folder that does not fit is not cut back to an ancestor (where the game would look for
+    // its data): it is left empty.
+    char16_t tiny[4] = {u'#'};
     GetExeFolder(tiny, 4);
-    EXPECT_EQ(std::u16string(tiny), u"\\");
+    EXPECT_EQ(std::u16string(tiny), u"");
+    char16_t exact[MAX_PATH_CHARS];
+    GetExeFolder(exact, expected.size() + 1);
+    EXPECT_EQ(std::u16string(exact), expected);
+    GetExeFolder(exact, expected.size());
+    EXPECT_EQ(std::u16string(exact), u"");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/WideFormat.h"
+#include "base/WideText.h"
 
 namespace {
 
@@ -58,6 +59,43 @@ TEST(FormatW, CutsAtCapacityMinusOneAndTerminates) {
     char16_t none[1] = {u'#'};
     EXPECT_EQ(FormatW(none, 0, u"abc"), 0u);
     EXPECT_EQ(none[0], u'#');
+}
+
+// A result that was cut says so, so that a path or a record is never used cut short; one that
+// fits exactly is not cut.
+TEST(FormatW, ReportsTruncation) {
+    struct Case {
+        size_t capacity;
+        const char16_t* format;
+        const char16_t* argument;
+        bool truncated;
+        size_t length;
+    };
+    const Case cases[] = {
+        {6, u"%s", u"abcde", false, 5},
+        {6, u"%s", u"abcdef", true, 5},
+        {6, u"ab%s", u"cde", false, 5},
+        {6, u"ab%scd", u"ef", true, 5},
+        {6, u"%s.sav", u"abcde", true, 5},
+        {6, u"%s", u"", false, 0},
+        {1, u"%s", u"", false, 0},
+        {1, u"x", u"", true, 0},
+        {0, u"x", u"", true, 0},
+        {0, u"", u"", false, 0},
+        {6, u"abcde%s", u"", false, 5},   // a conversion that adds nothing after the last unit
+        {6, u"abcde%%", u"", true, 5},
+    };
+    for (const Case& c : cases) {
+        char16_t buffer[8] = {};
+        const FormatResult r = FormatW(buffer, c.capacity, c.format, c.argument);
+        EXPECT_EQ(r.truncated, c.truncated) << c.capacity << " " << ToUtf8(c.format);
+        EXPECT_EQ(r.length, c.length) << c.capacity << " " << ToUtf8(c.format);
+    }
+    char16_t buffer[6];
+    EXPECT_TRUE(FormatW(buffer, 6, u"%5d|", 1).truncated);
+    EXPECT_FALSE(FormatW(buffer, 6, u"%5d", 1).truncated);
+    EXPECT_TRUE(FormatW(buffer, 6, u"%6d", 1).truncated);
+    EXPECT_TRUE(FormatW(buffer, 6, u"%f", 1.0).truncated);
 }
 
 TEST(FormatW, StringFormIsUnbounded) {

@@ -1,11 +1,15 @@
 // The packed sound library: name lookup with its prefix rule, positioning, extraction to the
 // scratch file, and damaged libraries.
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 #include "SoundTestFolder.h"
 #include "media/FileLibrary.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -108,6 +112,20 @@ TEST_F(FileLibraryTest, EmptyEntriesAndAnUnwritableScratchFileFail) {
     EXPECT_EQ(lib.ExtractToTemp(kLib, 0), E_FAIL);
     WStrCopy(g_tempFilePath, MAX_PATH_CHARS, (FromUtf8(m_folder.string()) + u"\\no\\such\\folder\\data.tmp").c_str());
     EXPECT_EQ(lib.ExtractToTemp(kLib, 1), E_FAIL);
+}
+
+// The scratch file lies in the per-user folder, maybe the shared UserData/: a link planted under
+// its name must not make the extraction overwrite the link's target.
+TEST_F(FileLibraryTest, AScratchFilePlantedAsALinkIsNotWrittenThrough) {
+    UseLibrary(Library(kTwo));
+    const std::filesystem::path scratch = plat::NativePath(g_tempFilePath);
+    const std::filesystem::path target = m_folder / "precious";
+    std::ofstream(target) << "keep me";
+    std::filesystem::remove(scratch);
+    std::filesystem::create_symlink(target, scratch);
+    EXPECT_EQ(lib.ExtractToTemp(kLib, 0), E_FAIL);
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }
 
 TEST_F(FileLibraryTest, DamagedLibrariesAreReportedAndNeverReadPastTheirEnd) {

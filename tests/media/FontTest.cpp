@@ -77,6 +77,19 @@ TEST_F(FontTest, BadFilesAreRefusedWithTheirReport) {
         {"no picture with a device", FontXml(kStandardFontData, ""), true, "TexturedFont::loadFontXML->createTexture"},
         {"picture missing with a device", FontXml(kStandardFontData, "<Image>gone.png</Image>"), true,
          "TexturedFont::loadFontXML->createTexture"},
+        // Metrics that would overflow the sum of a line's advances or a box's rows.
+        {"huge letter spacing", FontXml("<FontData ID=\"F\" LetterSpacing=\"2147483647\"/>"), false,
+         "LetterSpacing=2147483647 is outside -4096 .. 4096"},
+        {"row height beyond 32 bits", FontXml("<FontData ID=\"F\" RowHeight=\"99999999999\"/>"), false,
+         "RowHeight=99999999999 is outside 0 .. 4096"},
+        {"huge glyph width",
+         "<SpriteCollection Version=\"2\"><Modules><M X=\"4\" W=\"2147483647\"/></Modules>"
+         "<FrameModules><F ModuleIdx=\"0\"/></FrameModules><Image>sheet.png</Image></SpriteCollection>",
+         false, "W=2147483647 is outside 0 .. 4096"},
+        {"huge glyph offset",
+         "<SpriteCollection Version=\"2\"><Modules><M W=\"4\"/></Modules>"
+         "<FrameModules><F ModuleIdx=\"0\" OY=\"-2147483648\"/></FrameModules><Image>sheet.png</Image></SpriteCollection>",
+         false, "OY=-2147483648 is outside -4096 .. 4096"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -179,6 +179,15 @@ TEST_P(SpriteCollectionRefused, FailsAndLeavesNothingLoaded) {
     EXPECT_NE(tmp.Log().find(c.logged), std::string::npos) << tmp.Log();
 }
 
+// One module, frame module, frame (with one point), step and animation, with extra attributes.
+std::string WithNumbers(const std::string& module, const std::string& frameModule, const std::string& step,
+                        const std::string& frame = "", const std::string& point = "") {
+    return "<Modules><M " + module + "/></Modules><FrameModules><F " + frameModule +
+           "/></FrameModules><Frames><Frame " + frame + "><FModules><I Idx=\"0\"/></FModules><Points><P " + point +
+           "/></Points></Frame></Frames><AnimationFrames><A " + step +
+           "/></AnimationFrames><Animations><A ID=\"A\"><S Idx=\"0\"/></A></Animations>";
+}
+
 std::string ManyModules(int count) {
     std::string body = "<Modules><M W=\"1\" H=\"1\"/></Modules><FrameModules><F/></FrameModules><Frames><Frame><FModules>";
     for (int i = 0; i < count; ++i) body += "<I Idx=\"0\"/>";
@@ -206,8 +215,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "animation 0 refers to animation frame 0"},
         RefusedCase{"TooManyModules", ManyModules(256), "frame 0 has 256 modules"},
         RefusedCase{"ImageLeavesFolder", OneImageFile("", "..\\..\\secret.png"), "unusable file name"},
-        RefusedCase{"ImageInSubfolder", OneImageFile("", "a/b.png"), "unusable file name"}),
+        RefusedCase{"ImageInSubfolder", OneImageFile("", "a/b.png"), "unusable file name"},
+        // Numbers that would overflow a later sum (the module's right edge, the frame's bounds).
+        RefusedCase{"HugeModuleX", OneImageFile(WithNumbers("X=\"2147483000\" W=\"2000\"", "", "")),
+                    "module 0 has X=2147483000, outside 0 .. 65536"},
+        RefusedCase{"NegativeModuleWidth", OneImageFile(WithNumbers("W=\"-5\"", "", "")),
+                    "module 0 has W=-5, outside 0 .. 65536"},
+        RefusedCase{"HugeFrameModuleOffset", OneImageFile(WithNumbers("W=\"9\"", "OX=\"2147483647\"", "")),
+                    "frame module 0 has OX=2147483647, outside -65536 .. 65536"},
+        RefusedCase{"OffsetBeyond32Bits", OneImageFile(WithNumbers("", "OY=\"-99999999999\"", "")),
+                    "frame module 0 has OY=-99999999999"},
+        RefusedCase{"HugeBox", OneImageFile(WithNumbers("", "", "", "BBoxW=\"70000\"")),
+                    "frame 0 has BBoxW=70000"},
+        RefusedCase{"HugePoint", OneImageFile(WithNumbers("", "", "", "", "X=\"-2147483648\"")),
+                    "frame 0 has X=-2147483648"},
+        RefusedCase{"HugeDuration", OneImageFile(WithNumbers("", "", "Duration=\"2147483647\"")),
+                    "animation frame 0 has Duration=2147483647, outside -16777216 .. 16777216"},
+        RefusedCase{"HugeMove", OneImageFile(WithNumbers("", "", "DX=\"65537\"")),
+                    "animation frame 0 has DX=65537"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpriteCollectionLoad, NumbersAtTheirLimitsLoad) {
+    TempFolder tmp;
+    tmp.WriteText("edge.bsx", OneImageFile(WithNumbers("X=\"65536\" Y=\"0\" W=\"65536\" H=\"65536\"",
+                                                       "OX=\"-65536\" OY=\"65536\"",
+                                                       "Duration=\"-16777216\" DX=\"65536\" DY=\"-65536\"",
+                                                       "BBoxX=\"-65536\" BBoxW=\"65536\"", "X=\"65536\" Y=\"-65536\"")));
+    SpriteCollection coll;
+    ASSERT_EQ(coll.loadSpriteXML(tmp.Game("edge.bsx").c_str()), S_OK) << tmp.Log();
+    const AnimationFrame& step = *coll.m_animationFrames[0];
+    EXPECT_EQ(step.Duration, -16777216);
+    EXPECT_EQ(step.bounds.x, -65536);
+    EXPECT_EQ(step.bounds.w, 65536);   // from -65536 to the right edge -65536 + 65536
+    EXPECT_EQ(coll.m_frameModules[0]->source.right, 131072);
+}
 
 TEST(SpriteCollectionLoad, AFrameMayHave255Modules) {
     TempFolder tmp;

@@ -223,3 +223,105 @@ TEST(UserDataBase, FollowsTheDataHomeRules) {
         EXPECT_EQ(plat::UserDataBase(), c.expected) << "case index " << (&c - cases);
     }
 }
+
+// A symlink planted where the game writes (most of all in the shared UserData/ fallback) must not
+// make it truncate the link's target or create a file outside its folder.
+TEST_F(TempFolder, WritingOpensRefuseASymlinkAndLeaveItsTargetAlone) {
+    const fs::path outside = m_dir / "outside";
+    fs::create_directory(outside);
+    std::ofstream(outside / "precious") << "keep me";
+    fs::create_directory(m_dir / "user");
+    fs::create_symlink(outside / "precious", m_dir / "user" / "error.log");
+    fs::create_symlink(outside / "created", m_dir / "user" / "data.tmp");   // dangling
+
+    for (const char* mode : {"wb", "ab", "w+b", "a+b", "r+b"}) {
+        for (const char* name : {"error.log", "data.tmp"}) {
+            FILE* f = plat::OpenFile(ToGame(m_dir / "user" / name).c_str(), mode);
+            EXPECT_EQ(f, nullptr) << mode << " " << name;
+            if (f) std::fclose(f);
+        }
+    }
+    EXPECT_EQ(ReadAll(outside / "precious"), "keep me");
+    EXPECT_FALSE(fs::exists(outside / "created"));
+
+    // Reading still follows links (a packaged data folder may be made of them), and a plain file
+    // is written as before.
+    FILE* in = plat::OpenFile(ToGame(m_dir / "user" / "error.log").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::fclose(in);
+    FILE* out = plat::OpenFile(ToGame(m_dir / "user" / "plain.txt").c_str(), "ab");
+    ASSERT_NE(out, nullptr);
+    std::fputs("x", out);
+    std::fclose(out);
+    EXPECT_EQ(ReadAll(m_dir / "user" / "plain.txt"), "x");
+}
+
+TEST_F(TempFolder, AtomicWriteReplacesAPlantedLinkInsteadOfWritingThroughIt) {
+    std::ofstream(m_dir / "precious") << "keep me";
+    fs::create_symlink(m_dir / "precious", m_dir / "settings.dat");
+    ASSERT_TRUE(plat::WriteFileAtomically(ToGame(m_dir / "settings.dat").c_str(), "new", 3));
+    EXPECT_EQ(ReadAll(m_dir / "precious"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(m_dir / "settings.dat"));
+    EXPECT_EQ(ReadAll(m_dir / "settings.dat"), "new");
+}
+
+TEST_F(TempFolder, StaleTemporariesOfKilledWritesAreRemovedAndNothingElse) {
+    const char* const stale[] = {"settings.dat.tmpA1b2C3", "users.dat.tmpzzzzzz", "Anna.sav.tmp000000",
+                                 "hs.dat.tmpQwErTy"};
+    const char* const kept[] = {"settings.dat", "data.tmp", "notes.tmp", "x.tmpABCDE", "x.tmpABCDEFG",
+                                "x.tmpAB-DEF", ".tmpABCDEF", "error.log"};
+    for (const char* n : stale) std::ofstream(m_dir / n) << "half";
+    for (const char* n : kept) std::ofstream(m_dir / n) << "whole";
+    fs::create_directory(m_dir / "folder.tmpABCDEF");
+    // A stale name that is a link: the link goes, its target stays.
+    std::ofstream(m_dir / "target") << "keep";
+    fs::create_symlink(m_dir / "target", m_dir / "link.dat.tmpLLLLLL");
+
+    EXPECT_EQ(plat::RemoveStaleTemporaries((ToGame(m_dir) + u"\\").c_str()), 5);
+    for (const char* n : stale) EXPECT_FALSE(fs::exists(m_dir / n)) << n;
+    for (const char* n : kept) EXPECT_TRUE(fs::exists(m_dir / n)) << n;
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.tmpABCDEF"));
+    EXPECT_FALSE(fs::is_symlink(m_dir / "link.dat.tmpLLLLLL"));
+    EXPECT_EQ(ReadAll(m_dir / "target"), "keep");
+    EXPECT_EQ(plat::RemoveStaleTemporaries(ToGame(m_dir / "missing").c_str()), 0);
+}
+
+// Folder names the system gives may hold bytes that are not UTF-8 and literal backslashes; the
+// game's form cannot carry them, so the folder keeps its own bytes and only what the game
+// appends is converted.
+TEST_F(TempFolder, SystemFoldersWithUnusualBytesKeepThem) {
+    const std::string odd = m_dir.string() + "/caf\xe9 back\\slash";   // Latin-1 e-acute, a backslash
+    ASSERT_EQ(::mkdir(odd.c_str(), 0755), 0);
+    const std::u16string stand = plat::AdoptSystemFolder(odd + "//");
+    ASSERT_FALSE(stand.empty());
+    EXPECT_EQ(stand.back(), u'\\');
+    EXPECT_NE(stand.find(u'\xFFFD'), std::u16string::npos);   // shown, not carried
+
+    // The folder itself, a file in it, a new folder level below it.
+    EXPECT_EQ(plat::NativePath(stand), odd + "/");
+    EXPECT_EQ(plat::NativePath(stand.substr(0, stand.size() - 1)), odd);
+    const std::u16string user = stand + u"Brenvik\\J\u00f6rg\\";
+    ASSERT_TRUE(plat::CreateFolderLevels(user.c_str()));
+    EXPECT_TRUE(fs::is_directory(odd + "/Brenvik/J\xc3\xb6rg"));
+    ASSERT_TRUE(plat::WriteFileAtomically((user + u"users.dat").c_str(), "list", 4));
+    EXPECT_EQ(ReadAll(odd + "/Brenvik/J\xc3\xb6rg/users.dat"), "list");
+    FILE* f = plat::OpenFile((user + u"error.log").c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_TRUE(fs::exists(odd + "/Brenvik/J\xc3\xb6rg/error.log"));
+    // Nothing was made under the mangled names the game's form alone would give.
+    EXPECT_FALSE(fs::exists(m_dir / "caf\xef\xbf\xbd back"));
+    EXPECT_FALSE(fs::exists(m_dir / "caf\xef\xbf\xbd back\\slash"));
+
+    // A path that only shares the first characters is no path in the folder.
+    EXPECT_EQ(plat::NativePath(stand.substr(0, stand.size() - 1) + u"x\\f"),
+              plat::NativePath(ToGame(m_dir) + u"\\caf\xFFFD back\\slashx\\f"));
+    EXPECT_EQ(plat::AdoptSystemFolder("relative/dir"), u"");
+}
+
+TEST(ExecutableFolder, IsTheProgramsFolderWithItsTrailingBackslash) {
+    const std::u16string folder = plat::ExecutableFolder();
+    ASSERT_GT(folder.size(), 1u);
+    EXPECT_EQ(folder.back(), u'\\');
+    EXPECT_EQ(plat::NativePath(folder), fs::read_symlink("/proc/self/exe").parent_path().string() + "/");
+}
