@@ -19,6 +19,7 @@ struct CPointXY {
     int32_t y = 0;
 
     void Set(int32_t x, int32_t y);
+    bool operator==(const CPointXY& other) const { return x == other.x && y == other.y; }
 };
 
 // The free-function form of CRectXYWH::Set, as the sprite-collection loader uses it.

@@ -5,8 +5,13 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "base/GameStateRequests.h"
+#include "media/SoundManager.h"
 
-CBack::CBack() : m_setGameState(&SetGameState) {}
+namespace {
+void PlayGameSound(int index, uint32_t flags) { g_pSoundManager.Play(index, flags); }
+} // namespace
+
+CBack::CBack() : m_setGameState(&SetGameState), m_requestGameState(&RequestGameState), m_playSound(&PlayGameSound) {}
 
 CBack::~CBack() { Release(); }
 
@@ -20,8 +25,6 @@ void CBack::Release() {
 }
 
 HRESULT CBack::ChangeState(int state, int arg, int flag) {
-    (void)arg;
-    (void)flag;
     Release();
 
     m_zoom = 1.0f;
@@ -41,6 +44,9 @@ HRESULT CBack::ChangeState(int state, int arg, int flag) {
     case BACK_SPLASHES: return EnterSplashes();
     case BACK_LOADING: return EnterLoading();
     case BACK_MAKER: return EnterMaker();
+    case BACK_HIDDEN_OBJECTS:
+    case BACK_SWAP_TILES:
+    case BACK_ROTATE_TILES: return EnterMiniGame(state, arg, flag);
     default:
         // The menu, story, background and mini-game states keep only their state for now; any
         // other value is stored and shows nothing.
@@ -73,6 +79,9 @@ void CBack::OnFrameMove(float dt, float time) {
     case BACK_SPLASHES: UpdateSplashes(dt); break;
     case BACK_MAKER: UpdateMaker(dt); break;
     case BACK_LOADING: UpdateLoading(dt); break;
+    case BACK_HIDDEN_OBJECTS:
+    case BACK_SWAP_TILES:
+    case BACK_ROTATE_TILES: UpdateMiniGame(dt); break;
     default: break;
     }
 }
@@ -105,37 +114,21 @@ void CBack::RenderCurrentState() {
     case BACK_SPLASHES: RenderSplashes(); break;
     case BACK_MAKER: RenderMaker(); break;
     case BACK_LOADING: RenderLoading(); break;
+    case BACK_HIDDEN_OBJECTS:
+    case BACK_SWAP_TILES:
+    case BACK_ROTATE_TILES: RenderMiniGame(); break;
     default: break;
     }
 }
 
 void CBack::UpdateBackgroundObjects(float dt, float time) {
-    (void)dt;
     (void)time;
+    if (m_state == BACK_HIDDEN_OBJECTS) UpdateFoundItems(dt);
 }
 
-void CBack::RenderBackgroundObjects(float time) { (void)time; }
-
-bool CBack::OnMiniGameClick(int x, int y) {
-    (void)x;
-    (void)y;
-    return false;
-}
-
-bool CBack::ShowMiniGameHint(int col, int row) {
-    (void)col;
-    (void)row;
-    return false;
-}
-
-void CBack::UpdateMiniGameMenuButton(float dt, float time) {
-    (void)dt;
+void CBack::RenderBackgroundObjects(float time) {
     (void)time;
-}
-
-void CBack::RenderMiniGameHud(float time, float alpha) {
-    (void)time;
-    (void)alpha;
+    if (m_state == BACK_HIDDEN_OBJECTS) RenderFoundItems();
 }
 
 namespace {

@@ -131,6 +131,35 @@ public:
 
     // Where the start-up screens hand over to the next game state; tests point it elsewhere.
     void (*m_setGameState)(int state, int argA, int argB);
+    // The mini-games ask for the book or the ending through here (RequestGameState).
+    void (*m_requestGameState)(int state, int argA, int argB, int type);
+    // Every sound the mini-games play goes through here (CSoundManager::Play); tests listen in.
+    void (*m_playSound)(int index, uint32_t flags);
+
+    // The mini-games' steps (MiniGameFrame.cpp, HiddenObjects.cpp, TileGames.cpp), open to tests.
+    HRESULT EnterMiniGame(int state, int chapter, int flag);
+    void UpdateMiniGame(float dt);
+    void RenderMiniGame();
+    void StartMiniGameWin();
+    bool InHintButton(int anim, int frame, int x, int y) const;
+    void SetupHiddenObjects(int count);
+    bool HiddenObjectsClick(int x, int y);
+    void UpdateFoundItems(float dt);
+    void RenderFoundItems();
+    // The grid for flag 0 (5 x 5) or any other flag (7 x 7), every tile on its own piece; the
+    // rotate game turns each tile by a random quarter, half or three quarters.
+    void SetupTileGrid(int flag, bool rotate);
+    void ShuffleSwapTiles();
+    // The tile under a press, or false when the press is off the grid (edges excluded).
+    bool TileAt(int x, int y, int& col, int& row) const;
+    bool SwapTilesClick(int x, int y);
+    bool RotateTilesClick(int x, int y);
+    void UpdateSwapTiles(float dt);
+    void UpdateRotateTiles(float dt);
+    bool ShowSwapHint(int col, int row);
+    bool ShowRotateHint(int col, int row);
+    // The hidden object the game asks for now, as a hit point of the picture.
+    HitPoint CurrentTarget() const;
 
 private:
     HRESULT EnterSplashes();
@@ -148,6 +177,17 @@ private:
     void RenderMaker();
     void RenderLoading();
     void DrawPicture(int width, int height, float x, float y, uint32_t alphaByte);
+
+    void RunMiniGameStartActions();
+    void RunWinDialogs();
+    void FinishMiniGame();
+    void DrawHintPointer(float px, float py, float time, uint32_t colour) const;
+    void DrawMenuButton(float alpha, int labelShift) const;
+    void DrawGaugeFill(int anim, int frame, uint32_t colour);
+    void RenderHiddenObjects();
+    void DrawObjectPreview();
+    void RenderTileGame();
+    void DrawTilePiece(int piece, float x, float y, uint32_t colour) const;
     void BuildWorldMatrix(plat::Matrix& out) const;
 };
 

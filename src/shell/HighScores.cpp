@@ -1,6 +1,6 @@
 // "hs.dat" (ten records: a 12-unit UTF-16LE name, then a little-endian unsigned score) and the
 // menu's merged table of stored scores and players.
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
 #include "shell/GameStates.h"
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 #include "shell/Input.h"
 #include "base/Paths.h"
 #include "base/Settings.h"

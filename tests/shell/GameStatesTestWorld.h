@@ -21,7 +21,7 @@
 #include "base/ErrorLog.h"
 #include "shell/FrameLoop.h"
 #include "shell/GameStates.h"
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 #include "shell/Input.h"
 #include "shell/LoadingTimeline.h"
 #include "base/Settings.h"

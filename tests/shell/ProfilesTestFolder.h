@@ -13,7 +13,7 @@
 
 #include "board/Playground.h"
 #include "media/StringsManager.h"
-#include "shell/HighScores.h"
+#include "base/HighScores.h"
 #include "base/Paths.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"

@@ -14,4 +14,5 @@ bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvi
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
 bool WriteInterfaces(const fs::path& programFolder);  // Data/interfaces/interfaces.xml
+bool WriteMiniGames(const fs::path& programFolder);   // Data/backgrounds/back*_ho.bsx, Data/interfaces/interface_mg.bsx
 }

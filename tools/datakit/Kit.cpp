@@ -16,6 +16,7 @@ bool WriteAll(const std::string& programFolder) {
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
         {"interfaces", WriteInterfaces},
+        {"mini-games", WriteMiniGames},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {
