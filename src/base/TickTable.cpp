@@ -30,3 +30,8 @@ bool TickFired(int ms) {
     const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
     return i >= 0 && i < g_tickTable.count && g_tickTable.fired && g_tickTable.fired[static_cast<size_t>(i)];
 }
+
+float TickPhase(int ms) {
+    const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
+    return i >= 0 && i < g_tickTable.count && g_tickTable.phase ? g_tickTable.phase[static_cast<size_t>(i)] : 0.0f;
+}

@@ -27,3 +27,5 @@ extern CTickTable g_tickTable;
 
 // Whether the period of ms milliseconds ended in the last update of g_tickTable.
 bool TickFired(int ms);
+// Seconds into the current period of that length; 0 for a length the table lacks.
+float TickPhase(int ms);

@@ -45,11 +45,6 @@ constexpr int GLOW_PERIOD_MS = 400;
 constexpr int BLINK_PERIOD_MS = 1000;
 constexpr int EMBLEM_ANIM = 4;
 
-float TickPhase(int periodMs) {
-    const int slot = periodMs / g_tickTable.periodMs;
-    return slot >= 0 && slot < g_tickTable.count ? g_tickTable.phase[static_cast<size_t>(slot)] : 0.0f;
-}
-
 void AddGroupTexts(const CreditsGroup& group) {
     for (int line = 0; line < group.lines; ++line)
         g_playground.AddFloatingText(TEXT_KIND_FLOATING, group.x, LINE_TOP + LINE_STEP * line, group.firstString + line,

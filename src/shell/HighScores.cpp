@@ -11,6 +11,7 @@
 #include "media/StringsManager.h"
 #include "platform/Files.h"
 #include "base/ErrorLog.h"
+#include "base/GameStateRequests.h"
 #include "base/Paths.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"
@@ -46,7 +47,9 @@ int BuildTable(bool withLevelScore) {
     int row = HIGH_SCORE_ROWS;
     if (current) {
         uint32_t total = static_cast<uint32_t>(g_totalScore);
-        if (withLevelScore) total += static_cast<uint32_t>(static_cast<int64_t>(std::floor(g_playground.m_levelScore)));
+        // Only a level in play has a score of its own; in a mini-game m_levelScore still holds
+        // the last board level's score, which is already in the total.
+        if (withLevelScore && g_gameState == GAME_STATE_BOARD) total += static_cast<uint32_t>(static_cast<int64_t>(std::floor(g_playground.m_levelScore)));
         row = InsertIntoHighScoreTable(g_highScoreTable, current->name, total);
     }
     for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {

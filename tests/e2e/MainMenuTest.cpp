@@ -18,17 +18,20 @@
 #include "platform/Framework.h"
 #include "platform/GfxDevice.h"
 #include "screens/Back.h"
+#include "ui/ControlsManager.h"
+#include "base/Profiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-enum class Step { ToMenu, MenuSettles, PressPlay, Story, Book, BackInMenu, Backgrounds, Done };
+enum class Step { ToMenu, NamePlayer, MenuSettles, PressPlay, Story, Book, BackInMenu, Backgrounds, Done };
 
 struct Watcher {
     Step step = Step::ToMenu;
     uint64_t since = 0;
     bool buttonDown = false;
+    bool named = false;
     int storyShots = 0;
     int lastPage = 0, lastFrame = -1;
     int chapter = 0;
@@ -74,7 +77,21 @@ void Watch(uint64_t turn) {
     };
     switch (s_w.step) {
     case Step::ToMenu:
-        if (g_gameState == GAME_STATE_MAINMENU && !g_transitionActive) next(Step::MenuSettles);
+        if (g_gameState == GAME_STATE_MAINMENU && !g_transitionActive) next(Step::NamePlayer);
+        break;
+    case Step::NamePlayer:
+        // A first start asks for the player's name before the menu can be used.
+        if (waited == 30) {
+            Keep("screens", "menu-0-new-player");
+            plat::InjectText("Mira");
+        }
+        if (waited == 32) plat::InjectKey(13, true);
+        if (waited == 33) plat::InjectKey(13, false);
+        if (waited > 33 && g_controlsManager.m_openLayers.empty()) {
+            s_w.named = !g_users.empty();
+            next(Step::MenuSettles);
+        }
+        if (waited > 400) next(Step::MenuSettles);
         break;
     case Step::MenuSettles:
         if (waited < 60) plat::InjectMouseMove(300, 400);
@@ -149,7 +166,9 @@ TEST(MainMenuAndStory, FirstStartMenuPlayIntroBookAndBackThenEachChapterBackgrou
     EXPECT_EQ(s_w.step, Step::Done) << log;
     EXPECT_EQ(s_w.storyShots, 11) << "every picture of the five intro pages";
     EXPECT_TRUE(s_w.introSeenAtBook);
-    EXPECT_EQ(s_w.kept.size(), 2u + 11u + 1u + 7u);
+    EXPECT_TRUE(s_w.named) << "the first start's name was taken";
+    EXPECT_TRUE(fs::exists(run.UserFolder() / "Mira.sav")) << log;
+    EXPECT_EQ(s_w.kept.size(), 3u + 11u + 1u + 7u);
     // No screen of them is black: each shows its picture.
     for (const auto& [name, pixel] : s_w.centrePixel) EXPECT_NE(pixel & 0xFFFFFFu, 0u) << name;
     std::printf("menu and story frames kept in %s\n", e2e::FramesFolder("screens").string().c_str());

@@ -19,6 +19,7 @@
 #include "screens/Back.h"
 #include "screens/MiniGames.h"
 #include "shell/GameStates.h"
+#include "ui/ControlsManager.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ void Drive(uint64_t turn) {
             g_users.push_back(user);
             g_currentUser = 0;
         }
+        // The menu asks a first start for a name in a blocking layer; the player made above
+        // answers it, and the book, which normally leads into the games, would close it.
+        g_controlsManager.CloseAllLayers(true);
         for (int w = 67; w <= 70; ++w) g_saveData.Word(w) = 1;
         for (int w : {81, 84, 85, 86, 87}) g_saveData.Word(w) = 1;
         g_levelIndex = game.level;

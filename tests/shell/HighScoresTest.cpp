@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/GameStateRequests.h"
 #include "base/WideFormat.h"
 
 class HighScores : public ProfilesTestFolder {
@@ -103,12 +104,30 @@ TEST_F(HighScores, TheInGameTableAddsTheRunningLevelScoreRoundedDown) {
     AddUser(u"Anna");
     g_currentUser = 0;
     g_totalScore = 800;
+    g_gameState = GAME_STATE_BOARD;
     g_playground.m_levelScore = 0.9f;
     EXPECT_EQ(BuildHighScoreTableWithCurrent(), 3);
     g_playground.m_levelScore = 1.5f;
     EXPECT_EQ(BuildHighScoreTableWithCurrent(), 2);
     EXPECT_EQ(g_highScoreTable[2].score, 801u);
     EXPECT_EQ(BuildHighScoreTable(), 3);
+    g_gameState = GAME_STATE_NONE;
+}
+
+// In a mini-game the board's score is that of the level before, which continuing already
+// added to the total: counting it again would put the player too high.
+TEST_F(HighScores, TheInGameTableOfAMiniGameAddsNoLevelScore) {
+    StoreDescending();
+    AddUser(u"Anna");
+    g_currentUser = 0;
+    g_totalScore = 800;
+    g_playground.m_levelScore = 1.5f;
+    for (int state : {GAME_STATE_HIDDEN_OBJECTS, GAME_STATE_SWAP_TILES, GAME_STATE_ROTATE_TILES}) {
+        g_gameState = state;
+        EXPECT_EQ(BuildHighScoreTableWithCurrent(), 3) << state;
+        EXPECT_EQ(g_highScoreTable[3].score, 800u) << state;
+    }
+    g_gameState = GAME_STATE_NONE;
 }
 
 TEST_F(HighScores, StoredNamesAreCutToTenCharacters) {

@@ -14,6 +14,7 @@ bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvi
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
 bool WriteLevels(const fs::path& programFolder);       // Data/levels/rect/rect0..83.grd
+bool WriteInterfaces(const fs::path& programFolder);  // Data/interfaces/interfaces.xml
 bool WriteMiniGames(const fs::path& programFolder);   // Data/backgrounds/back*_ho.bsx, Data/interfaces/interface_mg.bsx
 bool WriteMainMenu(const fs::path& programFolder);    // Data/interfaces/mainmenu.bsx + sheets
 bool WriteStory(const fs::path& programFolder);       // Data/story/intro1..5, ending1..3

@@ -16,6 +16,7 @@ bool WriteAll(const std::string& programFolder) {
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
         {"levels", WriteLevels},
+        {"interfaces", WriteInterfaces},
         {"mini-games", WriteMiniGames},
         {"main menu", WriteMainMenu}, {"story", WriteStory}, {"backgrounds", WriteBackgrounds},
         {"book meshes", WriteBookMeshes},

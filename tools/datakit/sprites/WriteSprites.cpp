@@ -13,6 +13,7 @@ bool WriteSprites(const fs::path& programFolder) {
         {"interfaces/sample.bsx", WriteSampleSprites},
         {"levels/tiles1.bsx", WriteTiles},
         {"interfaces/igminterface.bsx", WriteIgmInterface},
+        {"interfaces/interface.bsx", WriteInterfaceSprites},
     };
     bool ok = true;
     for (const Set& set : sets) {

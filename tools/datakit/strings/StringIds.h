@@ -245,6 +245,44 @@ inline constexpr std::array kStringIds = {
     std::string_view("STR_DIALOG6_PAGE2"),
     std::string_view("STR_DIALOG7_PAGE1"),
     std::string_view("STR_DIALOG7_PAGE2"),
+    std::string_view("STR_UI_TITLE_PLAYERS"),  // 238
+    std::string_view("STR_UI_BUT_OK"),
+    std::string_view("STR_UI_BUT_CANCEL"),  // 240
+    std::string_view("STR_UI_BUT_NEW"),
+    std::string_view("STR_UI_BUT_DELETE"),
+    std::string_view("STR_UI_BUT_YES"),
+    std::string_view("STR_UI_BUT_NO"),
+    std::string_view("STR_UI_ENTER_NAME"),
+    std::string_view("STR_UI_NAME_RULES"),
+    std::string_view("STR_UI_CONFIRM_DELETE"),
+    std::string_view("STR_UI_MSG_NAMESHORT"),
+    std::string_view("STR_UI_MSG_NAMEEXISTS"),
+    std::string_view("STR_UI_TITLE_HIGHSCORES"),  // 250
+    std::string_view("STR_UI_TITLE_OPTIONS"),
+    std::string_view("STR_UI_SOUND"),
+    std::string_view("STR_UI_MUSIC"),
+    std::string_view("STR_UI_FULLSCREEN"),
+    std::string_view("STR_UI_CURSOR"),
+    std::string_view("STR_UI_BUT_CREDITS"),
+    std::string_view("STR_UI_CONFIRM_QUIT"),
+    std::string_view("STR_UI_BUT_QUIT"),
+    std::string_view("STR_UI_TITLE_PAUSED"),
+    std::string_view("STR_UI_BUT_RESUME"),  // 260
+    std::string_view("STR_UI_BUT_OPTIONS"),
+    std::string_view("STR_UI_BUT_SCORES"),
+    std::string_view("STR_UI_BUT_EXITLEVEL"),
+    std::string_view("STR_UI_CONFIRM_RESTART"),
+    std::string_view("STR_UI_CONFIRM_EXITLEVEL"),
+    std::string_view("STR_UI_BUT_RESTART"),
+    std::string_view("STR_UI_BUT_CONTINUE"),
+    std::string_view("STR_UI_TITLE_NEWPLAYER"),
+    std::string_view("STR_DIALOG1_PAGE3"),
+    std::string_view("STR_DIALOG2_PAGE3"),  // 270
+    std::string_view("STR_DIALOG3_PAGE3"),
+    std::string_view("STR_DIALOG4_PAGE3"),
+    std::string_view("STR_DIALOG5_PAGE3"),
+    std::string_view("STR_DIALOG6_PAGE3"),
+    std::string_view("STR_DIALOG7_PAGE3"),
 };
 
 inline constexpr int kStringCount = static_cast<int>(kStringIds.size());

@@ -249,6 +249,44 @@ const char16_t* const kTexts[] = {
     u"Work quickly, but carefully.",
     u"Only one page is left.",
     u"Gather the starlight and bring the book home.",
+    u"Players",  // 238
+    u"OK",
+    u"Cancel",  // 240
+    u"New",
+    u"Delete",
+    u"Yes",
+    u"No",
+    u"Welcome, traveller! What is your name?",
+    u"Three to ten letters or digits, then press Enter.",
+    u"Delete this player and their progress?",
+    u"A name needs three letters or more.",
+    u"That name is taken; please choose another.",
+    u"Hall of Fame",  // 250
+    u"Options",
+    u"Sound",
+    u"Music",
+    u"Full screen",
+    u"Custom cursor",
+    u"Credits",
+    u"Close the book and leave Tolvaren?",
+    u"Quit",
+    u"Game paused",
+    u"Resume",  // 260
+    u"Options",
+    u"High scores",
+    u"Leave level",
+    u"Play this level again from the start?",
+    u"Leave this level? Its progress is lost.",
+    u"Play again",
+    u"Continue",
+    u"New player",
+    u"Hoo! I will keep watch on the corners for you.",
+    u"I am ready. Show me the first page.",  // 270
+    u"Hoo! The ink here smells of thunder.",
+    u"Then I will turn them all, one by one.",
+    u"Hoo! Listen, the water is laughing again.",
+    u"I am not afraid of a few sparks.",
+    u"Hoo! Home, then. Let us finish the story.",
 };
 static_assert(std::size(kTexts) == kStringIds.size(), "one text per string identifier");
 
