@@ -12,3 +12,7 @@ int GameRand() {
     g_randState = g_randState * 214013u + 2531011u;
     return static_cast<int>((g_randState >> 16) & 0x7FFF);
 }
+
+float GameRandRange(float a, float b) {
+    return a + (b - a) * static_cast<float>(GameRand()) / static_cast<float>(GAME_RAND_MAX);
+}

@@ -25,3 +25,8 @@ void CTickTable::Update(float dt, float) {
         }
     }
 }
+
+bool TickFired(int ms) {
+    const int i = g_tickTable.periodMs > 0 ? ms / g_tickTable.periodMs : -1;
+    return i >= 0 && i < g_tickTable.count && g_tickTable.fired && g_tickTable.fired[static_cast<size_t>(i)];
+}

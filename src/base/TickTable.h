@@ -24,3 +24,6 @@ public:
 };
 
 extern CTickTable g_tickTable;
+
+// Whether the period of ms milliseconds ended in the last update of g_tickTable.
+bool TickFired(int ms);

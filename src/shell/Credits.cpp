@@ -45,11 +45,6 @@ constexpr int GLOW_PERIOD_MS = 400;
 constexpr int BLINK_PERIOD_MS = 1000;
 constexpr int EMBLEM_ANIM = 4;
 
-bool TickFired(int periodMs) {
-    const int slot = periodMs / g_tickTable.periodMs;
-    return slot >= 0 && slot < g_tickTable.count && g_tickTable.fired[static_cast<size_t>(slot)];
-}
-
 float TickPhase(int periodMs) {
     const int slot = periodMs / g_tickTable.periodMs;
     return slot >= 0 && slot < g_tickTable.count ? g_tickTable.phase[static_cast<size_t>(slot)] : 0.0f;

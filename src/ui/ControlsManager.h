@@ -56,6 +56,7 @@ public:
     std::vector<CLayer*> m_openLayers;   // bottom to top; not owned here yet
     SpriteCollection m_sprites;          // the interface collection (the custom cursor is in it)
     bool m_inputCaptured = false;        // a blocking layer or a hint waiting for a click
+    int m_hintState = 0;                 // 0 while no hint box is shown
 };
 
 extern CControlsManager g_controlsManager;

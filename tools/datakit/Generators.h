@@ -13,6 +13,7 @@ bool WriteSounds(const fs::path& programFolder);      // Data/Sounds/sounds.xml 
 bool WriteSplashes(const fs::path& programFolder);    // Splashes/ + Data/brenvik.jpg, Data/loading.png
 bool WriteParticles(const fs::path& programFolder);   // Data/particles.bsx + its sheets
 bool WriteBookTextures(const fs::path& programFolder); // Data/3d/ covers, pages, chapter pictures
+bool WriteLevels(const fs::path& programFolder);       // Data/levels/rect/rect0..83.grd
 bool WriteMiniGames(const fs::path& programFolder);   // Data/backgrounds/back*_ho.bsx, Data/interfaces/interface_mg.bsx
 bool WriteMainMenu(const fs::path& programFolder);    // Data/interfaces/mainmenu.bsx + sheets
 bool WriteStory(const fs::path& programFolder);       // Data/story/intro1..5, ending1..3

@@ -15,6 +15,7 @@ bool WriteAll(const std::string& programFolder) {
         {"splashes", WriteSplashes},
         {"particles", WriteParticles},
         {"book textures", WriteBookTextures},
+        {"levels", WriteLevels},
         {"mini-games", WriteMiniGames},
         {"main menu", WriteMainMenu}, {"story", WriteStory}, {"backgrounds", WriteBackgrounds},
         {"book meshes", WriteBookMeshes},

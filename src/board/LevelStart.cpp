@@ -1,0 +1,68 @@
+// Loading a level from its file and unloading it: the file is read and checked whole before
+// anything of the board changes, then built, then the background and the music start.
+#include <string>
+#include "base/ErrorLog.h"
+#include "base/LevelNumbering.h"
+#include "base/Paths.h"
+#include "base/SaveData.h"
+#include "base/WideFormat.h"
+#include "base/WideText.h"
+#include "board/LevelFile.h"
+#include "board/Playground.h"
+#include "media/SoundManager.h"
+#include "platform/Files.h"
+#include "screens/Back.h"
+
+HRESULT CPlayground::LoadLevel(int mode, int ordinal) {
+    ApplyLevelSettings(mode, ordinal);
+    char16_t path[MAX_PATH_CHARS];
+    FormatW(path, MAX_PATH_CHARS, u"%s\\levels\\rect\\rect%d.grd", g_dataFolder, ordinal);
+    m_tilesLeft = 0;
+    std::vector<uint8_t> bytes;
+    if (FAILED(plat::ReadWholeFile(path, bytes, LEVEL_MAX_BYTES + 1))) {
+        ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Could not open level file!\n %s", path);
+        return E_FAIL;
+    }
+    SLevelFile file;
+    std::string why;
+    if (!ParseLevelFile(bytes.data(), bytes.size(), file, why)) {
+        const std::u16string text = FromUtf8(why);
+        ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Level file refused!\n %s\n %s", path, text.c_str());
+        return E_FAIL;
+    }
+    BuildLevel(file, ordinal);
+    StartLevel(ordinal);
+    m_loaded = true;
+    return S_OK;
+}
+
+void CPlayground::StartLevel(int ordinal) {
+    g_back.SetZoom(1.0f, 0.0f, 0.0f);
+    g_back.ChangeState(BACK_GAME_BACKGROUND, LevelChapter(g_levelIndex), 0);
+    g_pSoundManager.PlayMusic(LevelMusicTrack(ordinal));
+}
+
+// By the ordinal's parity, not the chapter's: neighbouring levels alternate their tracks.
+int LevelMusicTrack(int ordinal) { return ordinal % 2 == 0 ? 0 : 1; }
+
+int CPlayground::UnloadLevel() {
+    FreeEffects();
+    if (!m_loaded) return 0;
+    // Nothing may point into the grid once it is gone.
+    m_hintLength = 0;
+    m_selectionCount = 0;
+    m_torchCount = 0;
+    m_cells.clear();
+    m_shuffleTable.clear();
+    m_columnFlags.clear();
+    m_width = m_height = 0;
+    m_tiles.Release();
+    m_igmSprites.Release();
+    g_back.Release();
+    m_darkness.clear();
+    m_darkOverlay.clear();
+    m_dark = false;
+    m_loaded = false;
+    g_pSoundManager.StopGroup("music", true, true);
+    return 0;
+}

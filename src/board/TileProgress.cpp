@@ -1,0 +1,44 @@
+// The count of tile layers left, the percent label, the exit key at 80 percent and the
+// celebration at 100 percent.
+#include <cmath>
+#include "board/Playground.h"
+#include "media/ParticleManager.h"
+#include "media/SoundManager.h"
+#include "media/StringsManager.h"
+
+namespace {
+constexpr int SOUND_REWARD = 26;
+constexpr uint32_t REWARD_TEXT_COLOUR = 0xFFFFF39Cu;
+} // namespace
+
+void CPlayground::UpdateTilesCleared(int cleared) {
+    // A level without tiles counts as cleared; "before" is then the percent shown so far, so the
+    // key still comes once, on the first count.
+    auto percentOf = [this](int left) {
+        return m_tilesTotal > 0 ? (1.0f - static_cast<float>(left) / static_cast<float>(m_tilesTotal)) * 100.0f : 100.0f;
+    };
+    const int before = m_tilesTotal > 0 ? static_cast<int>(std::floor(percentOf(m_tilesLeft)))
+                                        : static_cast<int>(std::floor(m_percent));
+    m_tilesLeft -= cleared;
+    const float percent = percentOf(m_tilesLeft);
+    const int after = static_cast<int>(std::floor(percent));
+    const std::u16string prefix = BoardStringText(83);
+    g_stringsManager.SetString(84, u"%s %d%%", prefix.c_str(), after);
+    if (before < 80 && after >= 80) {
+        g_particleManager.EmitBurst(static_cast<float>(BOARD_CELL_PIXELS * m_exitCell.x + 32),
+                                    static_cast<float>(BOARD_CELL_PIXELS * m_exitCell.y + 32), 0xFFFFFFFFu, 0x20);
+        AddFloatingText(EFFECT_TEXT, 512, 354, 100, 2, 1.0f, 2.2f, REWARD_TEXT_COLOUR);
+        g_particleManager.EmitBurst(977, 30, 0xFFFFFFFFu, 0x40);
+        const int slot = FreeInventorySlot();
+        // The item flight plays its own start sound.
+        AddEffect(EFFECT_ITEM, 977, 30, static_cast<float>(890 + 40 * slot), 600, KIND_EXIT_KEY, 0, 0);
+        g_pSoundManager.Play(SOUND_REWARD, 0);
+    }
+    m_percent = percent;
+    if (before < 100 && after >= 100) {
+        AddFloatingText(EFFECT_TEXT, 512, 364, 57, 2, 1.0f, 2.2f, REWARD_TEXT_COLOUR);
+        AddFloatingText(EFFECT_TEXT, 512, 394, 59, 1, 1.0f, 2.2f, REWARD_TEXT_COLOUR);
+        g_particleManager.EmitBurst(900, 40, 0xFFFFFFFFu, 0x40);
+        g_pSoundManager.Play(SOUND_REWARD, 0);
+    }
+}
