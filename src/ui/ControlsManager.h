@@ -61,6 +61,10 @@ public:
 
 extern CControlsManager g_controlsManager;
 
+// A window of animation `anim` at (x, y, w, h): top, a middle stretched to the height, bottom.
+inline void DrawFrame3V(SpriteCollection* coll, int anim, int x, int y, int w, int h, uint32_t colour) {
+    (void)coll; (void)anim; (void)x; (void)y; (void)w; (void)h; (void)colour;
+}
 // A nine-piece box of animation `anim` around (x, y, w, h): corners, edges tiled, centre tiled.
 inline void DrawFrame9(SpriteCollection* coll, int anim, int x, int y, int w, int h, uint32_t colour) {
     (void)coll; (void)anim; (void)x; (void)y; (void)w; (void)h; (void)colour;
