@@ -70,20 +70,27 @@ const char16_t* StringText(int i) {
     return entries[i]->text.get();
 }
 
-// Lost and destroyed are notifications: every object hears of them, whatever the others say.
+void (*s_deviceHookObserver)(const void* object) = nullptr;
+
+// The objects owning device resources, written once in the one order every device event
+// reaches them. Creation and reset stop at the first failure; loss and destruction are
+// notifications whose hooks never fail, so every object hears of them.
 template <class Call>
-void NotifyDeviceObjects(Call call) {
-    call(g_textureManager);
-    call(g_controlsManager);
-    call(g_fontsManager);
-    call(g_particleManager);
-    call(g_back);
-    call(g_playground);
-    call(g_interlevel);
-    call(g_meshManager);
+HRESULT ForwardToDeviceObjects(Call call) {
+    auto reach = [&call](auto& object) {
+        return [&call, &object]() -> HRESULT {
+            if (s_deviceHookObserver) s_deviceHookObserver(&object);
+            return call(object);
+        };
+    };
+    return RunDeviceHooks({reach(g_textureManager), reach(g_controlsManager), reach(g_fontsManager),
+                           reach(g_particleManager), reach(g_back), reach(g_playground), reach(g_interlevel),
+                           reach(g_meshManager)});
 }
 
 } // namespace
+
+void SetDeviceHookObserver(void (*observer)(const void* object)) { s_deviceHookObserver = observer; }
 
 HRESULT RunDeviceHooks(std::initializer_list<std::function<HRESULT()>> hooks) {
     for (const auto& hook : hooks) {
@@ -289,16 +296,7 @@ HRESULT OnCreateDevice(plat::Device* device) {
     SetAmbientAndLight(device);
     for (CMeshInstance& instance : g_meshInstances) instance.SetDevice(device);
 
-    const HRESULT hr = RunDeviceHooks({
-        [&] { return g_textureManager.OnCreateDevice(device); },
-        [&] { return g_controlsManager.OnCreateDevice(device); },
-        [&] { return g_fontsManager.OnCreateDevice(device); },
-        [&] { return g_particleManager.OnCreateDevice(device); },
-        [&] { return g_back.OnCreateDevice(device); },
-        [&] { return g_playground.OnCreateDevice(device); },
-        [&] { return g_interlevel.OnCreateDevice(device); },
-        [&] { return g_meshManager.OnCreateDevice(device); },
-    });
+    const HRESULT hr = ForwardToDeviceObjects([device](auto& object) { return object.OnCreateDevice(device); });
     if (FAILED(hr)) return hr;
 
     RecordRenderCaps(device);
@@ -316,16 +314,7 @@ HRESULT OnResetDevice(plat::Device* device) {
     }
     BuildOrthoMatrix();
 
-    const HRESULT hr = RunDeviceHooks({
-        [&] { return g_textureManager.OnResetDevice(device); },
-        [&] { return g_controlsManager.OnResetDevice(device); },
-        [&] { return g_fontsManager.OnResetDevice(device); },
-        [&] { return g_particleManager.OnResetDevice(device); },
-        [&] { return g_back.OnResetDevice(device); },
-        [&] { return g_playground.OnResetDevice(device); },
-        [&] { return g_interlevel.OnResetDevice(device); },
-        [&] { return g_meshManager.OnResetDevice(device); },
-    });
+    const HRESULT hr = ForwardToDeviceObjects([device](auto& object) { return object.OnResetDevice(device); });
     if (FAILED(hr)) return hr;
 
     g_fullScreen = plat::IsWindowed() ? 0 : 1;
@@ -338,13 +327,19 @@ HRESULT OnResetDevice(plat::Device* device) {
 }
 
 void OnLostDevice() {
-    NotifyDeviceObjects([](auto& object) { object.OnLostDevice(); });
+    ForwardToDeviceObjects([](auto& object) {
+        object.OnLostDevice();
+        return S_OK;
+    });
     ReleaseSpriteBatch();
     ReleaseCaptureTexture();
 }
 
 void OnDestroyDevice() {
-    NotifyDeviceObjects([](auto& object) { object.OnDestroyDevice(); });
+    ForwardToDeviceObjects([](auto& object) {
+        object.OnDestroyDevice();
+        return S_OK;
+    });
     // A device destroyed without a loss first must not leave these pointing at it.
     ReleaseSpriteBatch();
     ReleaseCaptureTexture();

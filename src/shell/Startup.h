@@ -41,3 +41,6 @@ bool BuildDataPaths();
 // Calls the hooks in order and stops at the first failure, which is reported critically and
 // returned.
 HRESULT RunDeviceHooks(std::initializer_list<std::function<HRESULT()>> hooks);
+// For tests: told of each object a device hook is about to reach, in the order reached; null
+// (the default) for none.
+void SetDeviceHookObserver(void (*observer)(const void* object));

@@ -1,7 +1,7 @@
 // The main menu and the story as a player meets them on a first start, in-process and
 // headless: the menu settles, Play opens the intro, every picture of it is clicked through,
 // the book is asked for, and the way back leads to the menu. Then each chapter's background is
-// shown as the board would show it. Frames are kept under frames/menu/ and frames/backgrounds/.
+// shown as the board would show it. Frames are kept under frames/screens/.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,10 +79,10 @@ void Watch(uint64_t turn) {
     case Step::MenuSettles:
         if (waited < 60) plat::InjectMouseMove(300, 400);
         if (waited == 60) {
-            Keep("menu", "1-main-menu");
+            Keep("screens", "menu-1-main");
             plat::InjectMouseMove(512, 610);   // over Play: it lights up
         }
-        if (waited == 75) Keep("menu", "2-play-lit");
+        if (waited == 75) Keep("screens", "menu-2-play-lit");
         if (waited == 80) next(Step::PressPlay);
         break;
     case Step::PressPlay:
@@ -103,7 +103,7 @@ void Watch(uint64_t turn) {
             (g_back.m_page != s_w.lastPage || g_back.m_frame != s_w.lastFrame)) {
             s_w.lastPage = g_back.m_page;
             s_w.lastFrame = g_back.m_frame;
-            Keep("menu", "story-intro" + std::to_string(g_back.m_page) + "-" + std::to_string(g_back.m_frame));
+            Keep("screens", "story-intro" + std::to_string(g_back.m_page) + "-" + std::to_string(g_back.m_frame));
             ++s_w.storyShots;
             Press(500, 300);
         }
@@ -115,7 +115,7 @@ void Watch(uint64_t turn) {
         break;
     case Step::BackInMenu:
         if (waited == 40) {
-            Keep("menu", "3-back-in-menu");
+            Keep("screens", "menu-3-back-in-menu");
             next(Step::Backgrounds);
         }
         break;
@@ -128,7 +128,7 @@ void Watch(uint64_t turn) {
         }
         g_particleManager.Update(1.0f / 30.0f);
         if (waited == 150) {
-            Keep("backgrounds", "chapter" + std::to_string(s_w.chapter + 1));
+            Keep("screens", "background-chapter" + std::to_string(s_w.chapter + 1));
             if (++s_w.chapter == 7) next(Step::Done);
             else s_w.since = turn;
         }
@@ -152,7 +152,7 @@ TEST(MainMenuAndStory, FirstStartMenuPlayIntroBookAndBackThenEachChapterBackgrou
     EXPECT_EQ(s_w.kept.size(), 2u + 11u + 1u + 7u);
     // No screen of them is black: each shows its picture.
     for (const auto& [name, pixel] : s_w.centrePixel) EXPECT_NE(pixel & 0xFFFFFFu, 0u) << name;
-    std::printf("menu and story frames kept in %s\n", e2e::FramesFolder("menu").string().c_str());
+    std::printf("menu and story frames kept in %s\n", e2e::FramesFolder("screens").string().c_str());
 }
 
 } // namespace

@@ -123,6 +123,41 @@ TEST(ParticleTrail, BuilderCornersTextureAndAlphas) {
     EXPECT_EQ(v[2].color >> 24, 0u);
 }
 
+// A trail that turns at every point: (0,0) (10,0) (10,10) (20,10) (20,20), four segments shown,
+// half width 2. Each segment's far end is turned towards the segment after it, so neighbours
+// share their edge, except the last two, whose far ends keep their own direction.
+TEST(ParticleTrail, BuilderJoinsSegmentsAtTheirCorners) {
+    ParticleTrail t;
+    t.active = 1;
+    t.width = 2;
+    const plat::Vec2 path[] = {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}};
+    for (int i = 0; i < 5; ++i) t.points[i] = path[i];
+    for (int i = 0; i < TRAIL_POINTS; ++i) t.alphas[i] = i < 4 ? 1.0f : 0.0f;
+
+    struct Corners { plat::Vec2 pMinus, pPlus, qMinus, qPlus; };
+    const Corners want[] = {
+        {{0, 2}, {0, -2}, {8, 0}, {12, 0}},          // far end turned down the next segment
+        {{8, 0}, {12, 0}, {10, 12}, {10, 8}},        // starts on the edge the first one ended with
+        {{10, 12}, {10, 8}, {20, 12}, {20, 8}},      // second to last: its own direction at both ends
+        {{18, 10}, {22, 10}, {18, 20}, {22, 20}},    // last: square at both ends
+    };
+    TrailVertices v;
+    ASSERT_EQ(BuildTrailTriangles(t, v), 8);
+    auto expectAt = [](const plat::ScreenVertex& got, plat::Vec2 at, const char* corner, int segment) {
+        EXPECT_NEAR(got.x, at.x, 1e-4f) << corner << " of segment " << segment;
+        EXPECT_NEAR(got.y, at.y, 1e-4f) << corner << " of segment " << segment;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const plat::ScreenVertex* s = &v[static_cast<size_t>(6 * i)];   // P-, P+, Q-, P+, Q-, Q+
+        expectAt(s[0], want[i].pMinus, "P-", i);
+        expectAt(s[1], want[i].pPlus, "P+", i);
+        expectAt(s[2], want[i].qMinus, "Q-", i);
+        expectAt(s[3], want[i].pPlus, "P+ of the second triangle", i);
+        expectAt(s[4], want[i].qMinus, "Q- of the second triangle", i);
+        expectAt(s[5], want[i].qPlus, "Q+", i);
+    }
+}
+
 class ParticleTrailRender : public ::testing::Test {
 protected:
     void SetUp() override {

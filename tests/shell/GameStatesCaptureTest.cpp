@@ -1,11 +1,14 @@
 // Transitions that show the captured frame, on a real (offscreen) device: the capture read back
 // as pixels, upright and scaled as the transition draws it, the timing of the capture types,
-// and the book opening out of a capture that was really taken.
+// the book opening out of a capture that was really taken, and the pause overlay's shade over
+// such a frame.
 #include <gtest/gtest.h>
 
 #include "GameStatesTestWorld.h"
 #include "platform/Framework.h"
 #include "platform/System.h"
+#include "base/WideFormat.h"
+#include "media/StringsManager.h"
 
 namespace {
 
@@ -127,6 +130,50 @@ TEST_F(CaptureTest, TheBookOpensFromTheFrameItWasCapturedFrom) {
     EXPECT_EQ(g_gameState, GAME_STATE_BOOK);
     EXPECT_EQ(g_interlevel.m_mode, IL_FROM_CAPTURE);
     EXPECT_EQ(g_interlevel.m_step, 0);
+}
+
+// A paused game keeps its last frame under a shade of black at alpha 0x99, so every colour is
+// left at 255 - 153 = 102 of 255, with string 29 over it; only once the loading has ended.
+TEST_F(CaptureTest, ThePauseShadeLeavesTwoFifthsOfTheFrame) {
+    char16_t strings[MAX_PATH_CHARS];
+    FormatW(strings, MAX_PATH_CHARS, u"%s\\strings.xml", g_dataFolder);
+    ASSERT_EQ(g_stringsManager.LoadStringsXML(strings), S_OK);
+    LoadGameData();
+    ASSERT_NE(g_pFontOrange, nullptr) << Log();
+    // The old frame stays on screen as the first half of a capture fade.
+    DrawOldFrame();
+    RequestGameState(GAME_STATE_MAINMENU, 0, 0, TRANSITION_CAPTURE_FADE);
+    ASSERT_TRUE(g_transitionCaptured);
+
+    struct Case { const char* what; bool allowed, paused, shaded; };
+    const Case cases[] = {
+        {"running", true, false, false},
+        {"paused", true, true, true},
+        {"paused while loading", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_pauseAllowed = c.allowed ? 1 : 0;
+        plat::PauseTime(c.paused);
+        OnFrameRender(m_gl, m_time, 0.0f);
+        plat::PauseTime(false);
+        ASSERT_TRUE(m_gl->ReadFramePixels(m_frame));
+
+        const int lit = c.shaded ? 102 : 255;
+        EXPECT_NEAR(Red(At(100, 100)), lit, 2);
+        EXPECT_NEAR(Blue(At(900, 700)), lit, 2);
+        for (int channel : {Red(At(650, 230)), Green(At(650, 230)), Blue(At(650, 230))}) EXPECT_NEAR(channel, lit, 2);
+        EXPECT_LT(Red(At(100, 700)) + Green(At(100, 700)) + Blue(At(100, 700)), 6) << "black stays black";
+
+        // The pause text in the orange font round the centre, where the frame has no such colour.
+        int text = 0;
+        for (int y = 350; y < 420; ++y)
+            for (int x = 380; x < 644; ++x) {
+                const uint32_t p = At(x, y);
+                if (Red(p) > 160 && Green(p) > 80) ++text;
+            }
+        EXPECT_EQ(text > 0, c.shaded) << text << " text pixels round the centre";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // State changes and the transitions between them, frame by frame through the frame update:
 // when the state changes, a request that replaces a running one, the fall-back of a failed
-// capture, re-entering the same state, a missing splash list, and the music of the states.
+// capture, re-entering the same state, the particles every change removes, a missing splash
+// list, and the music of the states.
 #include <gtest/gtest.h>
 
 #include "GameStatesTestWorld.h"
@@ -107,6 +108,42 @@ TEST_F(GameStatesTest, RequestingTheCurrentStateEntersItAgain) {
     EXPECT_EQ(g_creditsTimer, 0.0f);
     EXPECT_EQ(g_subState, 4);
     EXPECT_EQ(g_back.m_state, BACK_MAINMENU);
+}
+
+// Particles belong to the screen that made them: every state change empties the pool, leaving
+// a state and entering the same one again alike; the trails of the board's flying effects
+// end on their own and stay.
+TEST_F(GameStatesTest, EveryStateChangeRemovesTheParticlesButNotTheTrails) {
+    struct Case { int from, to; };
+    const Case cases[] = {
+        {GAME_STATE_NONE, GAME_STATE_SPLASHES},
+        {GAME_STATE_CREDITS, GAME_STATE_CREDITS},
+        {GAME_STATE_CREDITS, GAME_STATE_MAINMENU},
+        {GAME_STATE_MAINMENU, GAME_STATE_LOADING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        if (c.from != GAME_STATE_NONE) SetGameState(c.from, 0, 0);
+        g_particleManager.EmitBurst(500, 400, 0xFFFFFFFF, 0x40);
+        const plat::Vec2 at{500, 400};
+        ASSERT_GE(g_particleManager.AddTextParticle(nullptr, u"+50", &at, nullptr, nullptr, 1, 1, 0, 0, 0, 0, 0,
+                                                    0xFFFFFFFF, 1),
+                  0);
+        const int trail = g_particleManager.StartTrail(3, 10, 1);
+        ASSERT_GE(trail, 0);
+        g_particleManager.UpdateTrail(trail, 120, 80, 4);
+        ASSERT_FALSE(g_particleManager.m_spriteParticles.empty());
+
+        SetGameState(c.to, 0, 0);
+
+        EXPECT_TRUE(g_particleManager.m_spriteParticles.empty());
+        EXPECT_TRUE(g_particleManager.m_textParticles.empty());
+        const ParticleTrail& t = g_particleManager.m_trails[static_cast<size_t>(trail)];
+        EXPECT_EQ(t.active, 1);
+        EXPECT_EQ(t.alphas[0], 1.0f);
+        EXPECT_FLOAT_EQ(t.points[0].x, 120.0f);
+        g_particleManager.m_trails[static_cast<size_t>(trail)].Reset();
+    }
 }
 
 int s_handedOver = GAME_STATE_NONE;

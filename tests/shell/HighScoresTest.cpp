@@ -142,3 +142,35 @@ TEST_F(HighScores, InsertHighScore) {
     LoadHighScores();
     EXPECT_EQ(std::u16string(g_highScores[2].name), u"Anna");
 }
+
+// The menu's score list shows strings 145 to 154 (names) and 155 to 164 (scores): every row of
+// the merged table must land in its own pair, and nothing around them may change.
+TEST_F(HighScores, TheTableIsWrittenToTheScoreListStrings) {
+    ASSERT_TRUE(m_stringsLoaded);
+    StoreDescending();
+    AddUser(u"Bob", 950);
+    AddUser(u"Anna");
+    g_currentUser = 1;
+    g_totalScore = 450;
+    struct Want { const char16_t* name; const char16_t* score; };
+    const Want rows[HIGH_SCORE_ROWS] = {
+        {u"R0", u"1000"}, {u"Bob", u"950"}, {u"R1", u"900"}, {u"R2", u"800"}, {u"R3", u"700"},
+        {u"R4", u"600"},  {u"R5", u"500"},  {u"Anna", u"450"}, {u"R6", u"400"}, {u"R7", u"300"},
+    };
+    ASSERT_EQ(BuildHighScoreTable(), 7);
+    auto text = [](int i) { return std::u16string(g_stringsManager.m_entries[static_cast<size_t>(i)]->View()); };
+    for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {
+        EXPECT_EQ(text(145 + i), rows[i].name) << "name of row " << i;
+        EXPECT_EQ(text(155 + i), rows[i].score) << "score of row " << i;
+    }
+    EXPECT_EQ(text(144), u"x") << "the string before the names";
+    EXPECT_EQ(text(165), u"x") << "the string after the scores";
+
+    // A rebuild after the scores changed writes the new rows over the old ones.
+    g_totalScore = 2000000;
+    ASSERT_EQ(BuildHighScoreTable(), 0);
+    EXPECT_EQ(text(145), u"Anna");
+    EXPECT_EQ(text(155), u"2000000");
+    EXPECT_EQ(text(146), u"R0");
+    EXPECT_EQ(text(164), u"300");
+}

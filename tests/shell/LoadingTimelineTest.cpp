@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GameStatesTestWorld.h"
+#include "base/HashId.h"
 #include "media/StringsManager.h"
 #include "base/WideFormat.h"
 
@@ -93,6 +94,38 @@ TEST_F(LoadingTimelineTest, EachMarkRunsOnceAtFiveTimesRealTime) {
     EXPECT_EQ(g_transitionTarget, GAME_STATE_MAINMENU);
     EXPECT_EQ(g_transitionType, TRANSITION_FADE);
     EXPECT_FALSE(plat::QuitPosted()) << Log();
+}
+
+// The sounds come in at 3.5 with the player's two volumes at once (no fade): the effects at
+// the sound volume, the music tracks at the music volume, on the records and on every buffer.
+TEST_F(LoadingTimelineTest, TheSoundsComeInAtTheStoredVolumes) {
+    g_soundsVolume = 0.3f;
+    g_musicVolume = 0.6f;
+    g_back.m_phase = 1;
+    RunFrames(1 + 28, 0.025f);   // the frame that reaches 3.5
+    ASSERT_EQ(m_soundsAt, 1 + 28);
+    const int32_t music = HashId("music", 5);
+    const int32_t sounds = HashId("sounds", 6);
+    int musicTracks = 0, effects = 0;
+    for (int i = 0; i < g_pSoundManager.GetSoundCount(); ++i) {
+        SCOPED_TRACE(i);
+        const SoundRecord& record = *g_pSoundManager.GetRecord(i);
+        ASSERT_TRUE(record.m_groupHash == music || record.m_groupHash == sounds);
+        const float want = record.m_groupHash == music ? 0.6f : 0.3f;
+        (record.m_groupHash == music ? musicTracks : effects)++;
+        EXPECT_EQ(i < 3, record.m_groupHash == music) << "sounds 0 to 2 are the music";
+        EXPECT_FLOAT_EQ(record.m_currentVolume, want);
+        EXPECT_FLOAT_EQ(record.m_targetVolume, want);
+        EXPECT_FLOAT_EQ(record.m_userVolume, want);
+        EXPECT_EQ(record.m_fading, 0) << "set at once, not faded to";
+        for (const auto& buffer : record.m_buffers) {
+            int32_t volume = 0;
+            ASSERT_EQ(buffer->GetVolume(&volume), S_OK);
+            EXPECT_EQ(volume, LinearToDirectSoundVolume(record.m_maxVolume * want));
+        }
+    }
+    EXPECT_EQ(musicTracks, 3);
+    EXPECT_GT(effects, 0);
 }
 
 TEST_F(LoadingTimelineTest, WithoutAHighScoreFileTheDefaultsAreWritten) {

@@ -1,12 +1,24 @@
 // Start-up: where the player's files go, the start-up initialisation with and without the
-// strings file, and the stop-at-first-failure rule of the device hooks.
+// strings file, the stop-at-first-failure rule of the device hooks and the order in which the
+// four device events reach the eight objects that own device resources.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "StartupTestFolder.h"
+#include "base/DrawingServices.h"
+#include "board/Playground.h"
+#include "book/Interlevel.h"
+#include "book/MeshManager.h"
+#include "media/ParticleManager.h"
+#include "media/TextureManager.h"
+#include "media/TexturedFont.h"
+#include "platform/GfxDevice.h"
+#include "screens/Back.h"
 #include "shell/Startup.h"
+#include "ui/ControlsManager.h"
 
 namespace {
 
@@ -137,5 +149,67 @@ TEST_P(DeviceHooksTest, RunInOrderAndStopAtTheFirstFailure) {
 
 INSTANTIATE_TEST_SUITE_P(Hooks, DeviceHooksTest, ::testing::ValuesIn(kHookCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The objects in the order of the game's globals that own device resources; a device event
+// reaches all eight in this order, whichever event it is.
+std::vector<const void*> s_reached;
+void NoteReached(const void* object) { s_reached.push_back(object); }
+
+std::vector<std::string> Names(const std::vector<const void*>& objects) {
+    const std::pair<const void*, const char*> known[] = {
+        {&g_textureManager, "g_textureManager"}, {&g_controlsManager, "g_controlsManager"},
+        {&g_fontsManager, "g_fontsManager"},     {&g_particleManager, "g_particleManager"},
+        {&g_back, "g_back"},                     {&g_playground, "g_playground"},
+        {&g_interlevel, "g_interlevel"},         {&g_meshManager, "g_meshManager"},
+    };
+    std::vector<std::string> names;
+    for (const void* object : objects) {
+        std::string name = "an unknown object";
+        for (const auto& [address, knownName] : known)
+            if (address == object) name = knownName;
+        names.push_back(name);
+    }
+    return names;
+}
+
+class DeviceEventOrderTest : public StartupTestFolder {
+protected:
+    void SetUp() override {
+        StartupTestFolder::SetUp();
+        BuildUserFolder();   // so a report would land in the temporary folder
+        InitDrawingObjects();
+        SetDeviceHookObserver(NoteReached);
+    }
+    void TearDown() override {
+        SetDeviceHookObserver(nullptr);
+        OnLostDevice();
+        OnDestroyDevice();
+        StartupTestFolder::TearDown();
+    }
+    plat::Device m_device;
+};
+
+TEST_F(DeviceEventOrderTest, EachOfTheFourEventsReachesTheEightObjectsInTheFixedOrder) {
+    const std::vector<std::string> order = {"g_textureManager", "g_controlsManager", "g_fontsManager",
+                                            "g_particleManager", "g_back",           "g_playground",
+                                            "g_interlevel",      "g_meshManager"};
+    struct Event {
+        const char* name;
+        std::function<void(plat::Device*)> fire;
+    };
+    const Event events[] = {
+        {"created", [](plat::Device* d) { EXPECT_EQ(OnCreateDevice(d), S_OK); }},
+        {"reset", [](plat::Device* d) { EXPECT_EQ(OnResetDevice(d), S_OK); }},
+        {"lost", [](plat::Device*) { OnLostDevice(); }},
+        {"reset again", [](plat::Device* d) { EXPECT_EQ(OnResetDevice(d), S_OK); }},
+        {"lost again", [](plat::Device*) { OnLostDevice(); }},
+        {"destroyed", [](plat::Device*) { OnDestroyDevice(); }},
+    };
+    for (const Event& event : events) {
+        s_reached.clear();
+        event.fire(&m_device);
+        EXPECT_EQ(Names(s_reached), order) << "device " << event.name;
+    }
+}
 
 } // namespace
