@@ -139,8 +139,10 @@ public:
     void HandleInput(float dt);
     bool PickChainPiece(int x, int y, int kind, CPointXY* out) const;
 
-    // Not built yet: the rendering.
+    // Drawing: the board frame, the marker of the tool being applied, the side panel.
     void Render();
+    void DrawToolMarker();
+    void DrawPanel(float alpha);
     int AddEffect(int type, float x0, float y0, float x1, float y1, int a, int b, int c);
     int AddFloatingText(int type, float x, float y, int stringIndex, int fontIndex, float scale, float hold,
                         uint32_t colour);

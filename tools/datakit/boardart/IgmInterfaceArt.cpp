@@ -4,6 +4,7 @@
 // The others are anchored where the board draws them: the shade, the chain arrow, inventory
 // items, tool cursors and the shuffle sweep. The boxes that the board clips to or hit-tests
 // are the art's own rectangles.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -62,6 +63,16 @@ Canvas PanelFrame() {
         art.Fill(RoundRect(c[0] - 36.0f, c[1] - 36.0f, 72, 72, 14), Solid(0xFF070B1Eu));
         art.Stroke(RoundRect(c[0] - 36.0f, c[1] - 36.0f, 72, 72, 14), 2, Solid(palette::kGoldDark));
     }
+    // The icons are drawn under the frame: each well has a round window onto its icon, with a
+    // soft edge that falls on the icon's own rim.
+    for (const auto& c : kIconCentres)
+        for (int y = c[1] - 31; y <= c[1] + 31; ++y)
+            for (int x = c[0] - 31; x <= c[0] + 31; ++x) {
+                const float r = std::hypot(x + 0.5f - c[0], y + 0.5f - c[1]);
+                const float keep = std::clamp(r - 28.0f, 0.0f, 1.0f);
+                const uint32_t p = art.Get(x, y);
+                art.Set(x, y, (static_cast<uint32_t>(static_cast<float>(p >> 24) * keep) << 24) | (p & 0xFFFFFFu));
+            }
     art.Fill(RoundRect(870, 588, 115, 36, 10), Solid(0xFF070B1Eu));
     art.Stroke(RoundRect(870, 588, 115, 36, 10), 2, Solid(palette::kGoldDark));
     for (int i = 0; i < 3; ++i) art.Stroke(Circle(890 + 38.0f * i, 605, 14), 1.2f, Solid(0x88E8B64Au));

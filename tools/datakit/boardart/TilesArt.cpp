@@ -85,8 +85,13 @@ std::vector<Canvas> ObjectFrameParts(bool lit) {
     for (float cx : {9.0f, 3 * kCell - 9.0f})
         for (float cy : {9.0f, 3 * kCell - 9.0f}) whole.Fill(Circle(cx, cy, 5), Solid(lit ? palette::kWhite : palette::kGold));
     std::vector<Canvas> parts;
+    // A decorated bare floor shows only its frame part, so each part carries the floor under it.
     for (int dy = 0; dy < 3; ++dy)
-        for (int dx = 0; dx < 3; ++dx) parts.push_back(whole.Crop(dx * kCell, dy * kCell, kCell, kCell));
+        for (int dx = 0; dx < 3; ++dx) {
+            Canvas part = Floor(0);
+            part.Draw(whole.Crop(dx * kCell, dy * kCell, kCell, kCell), 0, 0);
+            parts.push_back(std::move(part));
+        }
     return parts;
 }
 

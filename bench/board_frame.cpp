@@ -1,0 +1,75 @@
+// One whole board frame of the largest generated level: the frame update, then the background,
+// board, panel and particles drawn into the offscreen frame, finished with a one-pixel read-back
+// so the GPU's work is counted.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tests/board/BoardDrawWorld.h"
+#include "base/GameRand.h"
+#include "base/Random.h"
+#include "board/LevelFile.h"
+#include "platform/Files.h"
+
+namespace {
+
+std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+
+// The level file with the most bytes, that is the largest board.
+bool LargestLevel(SLevelFile& level, int& ordinal) {
+    size_t best = 0;
+    for (int o = 0; o < 84; ++o) {
+        const std::u16string path = boardtest::GamePath(ProgramFolder() / "Data" / "levels" /
+                                                        "rect" / ("rect" + std::to_string(o) + ".grd"));
+        std::vector<uint8_t> bytes;
+        if (FAILED(plat::ReadWholeFile(path.c_str(), bytes)) || bytes.size() <= best) continue;
+        std::string why;
+        SLevelFile file;
+        if (!ParseLevelFile(bytes.data(), bytes.size(), file, why)) continue;
+        best = bytes.size();
+        level = std::move(file);
+        ordinal = o;
+    }
+    return best > 0;
+}
+
+void BM_BoardFrame(benchmark::State& state) {
+    SLevelFile level;
+    int ordinal = 0;
+    if (!LargestLevel(level, ordinal)) {
+        state.SkipWithError("no level files beside the program");
+        return;
+    }
+    CPlayground board;
+    g_random.Seed(4357);
+    GameSRand(1);
+    board.ApplyLevelSettings(static_cast<int>(state.range(0)), ordinal);
+    board.BuildLevel(level, ordinal);
+    boardtest::BoardDrawWorld world(board, ProgramFolder());
+    if (!world.Ok()) {
+        state.SkipWithError("no OpenGL or no board art here");
+        return;
+    }
+    // Past the fade-in, so the whole board and panel are drawn at full strength.
+    float t = 0;
+    for (int i = 0; i < 200; ++i, t += 0.02f) board.FrameMove(0.02f, t);
+    uint32_t pixel = 0;
+    for (auto _ : state) {
+        board.FrameMove(1.0f / 60, t);
+        t += 1.0f / 60;
+        world.Draw();
+        world.Device().ReadFramePixel(512, 384, pixel);
+        benchmark::DoNotOptimize(pixel);
+    }
+    world.Device().ResetCounters();
+    world.Draw();
+    state.counters["draws"] = static_cast<double>(world.Device().DrawCallCount());
+    state.counters["pieces"] = static_cast<double>((board.m_width - 2) * (board.m_height - 2));
+}
+BENCHMARK(BM_BoardFrame)->Arg(MODE_SWAP)->Arg(MODE_CHAIN)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
