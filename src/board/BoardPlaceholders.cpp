@@ -1,8 +1,5 @@
-// Board steps that later work fills in: the drawing of the board and of its effects. Each
-// keeps its final name and signature and does nothing yet.
-#include "board/BoardEffect.h"
+// Board steps that later work fills in: the drawing of the board. It keeps its final name and
+// signature and does nothing yet.
 #include "board/Playground.h"
 
 void CPlayground::Render() {}
-
-void CPlayground::DrawEffects(float time, int mask) { (void)time; (void)mask; }
