@@ -141,12 +141,11 @@ HRESULT CSoundManager::AddSound(const char16_t* path, int idHash, int groupHash,
     }
     int restored = 0;
     RestoreBuffer(buffer.get(), &restored);
-    hr = buffer->SetData(data.data(), desc.bufferBytes);
+    hr = buffer->SetData(std::move(data));
     if (FAILED(hr)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"AddSound->Failed LOCK on buffer!\n");
         return hr;
     }
-    data = std::vector<uint8_t>();
 
     record->m_buffers.push_back(std::move(buffer));
     for (int k = 1; k < record->m_bufferCount; ++k) {

@@ -3,13 +3,18 @@
 #include "platform/Framework.h"
 #include "platform/FrameworkGL.h"
 #include "platform/FrameworkState.h"
+#include "platform/FrameworkWindowSystem.h"
 #include "platform/InputText.h"
 #include "platform/System.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace plat {
 
@@ -36,7 +41,7 @@ Letterbox CurrentLetterbox() {
     FrameworkState& s = State();
     if (!s.window) return box;
     int w = 0, h = 0;
-    SDL_GetWindowSize(s.window, &w, &h);
+    WindowSize(w, h);
     if (w <= 0 || h <= 0) return box;
     const double scale = std::min(static_cast<double>(w) / kFrameWidth, static_cast<double>(h) / kFrameHeight);
     box.width = std::max(1, static_cast<int>(std::lround(kFrameWidth * scale)));
@@ -47,6 +52,37 @@ Letterbox CurrentLetterbox() {
 }
 
 } // namespace
+
+void RefreshRealWindowSize() {
+    FrameworkState& s = State();
+    s.realWidth = s.realHeight = 0;
+    int w = 0, h = 0;
+    if (s.window && RealWindowSize(s.window, w, h)) {
+        s.realWidth = w;
+        s.realHeight = h;
+    }
+}
+
+namespace {
+
+// The window system's real size where it told one, else what SDL reports through `sdlSize`.
+void SizeOf(void (*sdlSize)(SDL_Window*, int*, int*), int& width, int& height) {
+    const FrameworkState& s = State();
+    width = height = 0;
+    if (s.realWidth > 0 && s.realHeight > 0) {
+        width = s.realWidth;
+        height = s.realHeight;
+    } else if (s.window) {
+        sdlSize(s.window, &width, &height);
+    }
+}
+
+} // namespace
+
+void WindowSize(int& width, int& height) { SizeOf(SDL_GetWindowSize, width, height); }
+
+// The window system counts in pixels, as the drawable does.
+void DrawableSize(int& width, int& height) { SizeOf(SDL_GL_GetDrawableSize, width, height); }
 
 void WindowToFrame(int wx, int wy, int& fx, int& fy) {
     const Letterbox box = CurrentLetterbox();
@@ -75,6 +111,10 @@ bool PauseAllowed() {
 } // namespace detail
 
 using detail::State;
+using detail::RefreshRealWindowSize;
+using detail::DisplaySize;
+using detail::RealWindowSize;
+using detail::WindowGone;
 
 namespace {
 
@@ -95,19 +135,76 @@ void RecordWorkArea() {
     }
 }
 
+void RecordRefreshRate() {
+    auto& s = State();
+    SDL_DisplayMode mode{};
+    const int display = s.window ? SDL_GetWindowDisplayIndex(s.window) : -1;
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    s.refreshRate = known ? mode.refresh_rate : 60;
+}
+
+// How long a window manager may take to give the window the whole display; without one the
+// switch never takes, and this is how long the start waits before it goes on in a window.
+constexpr auto kFullScreenWait = std::chrono::milliseconds(750);
+constexpr auto kFullScreenPoll = std::chrono::milliseconds(5);
+
+// SDL reports success, the full-screen flag and the display's size even where nothing resized
+// the window (a display without a window manager); only the window system's size tells.
+bool FullScreenTook() {
+    auto& s = State();
+    int displayW = 0, displayH = 0;
+    if (!DisplaySize(s.window, displayW, displayH)) return true;   // nothing to compare with
+    const auto deadline = std::chrono::steady_clock::now() + kFullScreenWait;
+    for (;;) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        if (!RealWindowSize(s.window, w, h)) return !WindowGone();   // this window system cannot tell
+        if (w >= displayW && h >= displayH) return true;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "Full screen did not take (the window stays %d x %d on a %d x %d display)\n", w, h,
+                         displayW, displayH);
+            return false;
+        }
+        std::this_thread::sleep_for(kFullScreenPoll);
+    }
+}
+
 // Puts the window into desktop full screen or back; the frame is letterboxed into whatever size
-// that gives, so no display mode is ever changed.
+// that gives, so no display mode is ever changed. A window still hidden is shown here, once its
+// mode is set, so it never appears decorated on its way to full screen.
 bool SetWindowMode(bool windowed) {
     auto& s = State();
     if (SDL_SetWindowFullscreen(s.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "Switching to %s failed: %s\n", windowed ? "a window" : "full screen", SDL_GetError());
         return false;
     }
+    if (windowed) SDL_SetWindowSize(s.window, kFrameWidth, kFrameHeight);
+    if (!windowed) {
+        SDL_ShowWindow(s.window);
+        if (!FullScreenTook()) {
+            RefreshRealWindowSize();
+            return false;
+        }
+    }
     // The mouse stays on the game's screen in full screen, as a full-screen game's cursor does.
     SDL_SetWindowGrab(s.window, windowed ? SDL_FALSE : SDL_TRUE);
-    if (windowed) SDL_SetWindowSize(s.window, kFrameWidth, kFrameHeight);
     s.windowed = windowed;
+    RefreshRealWindowSize();
+    RecordRefreshRate();
     return true;
+}
+
+// Large blocks (decoded pictures and sounds, their temporary copies) get pages of their own and
+// give them back when freed. Left to itself, glibc raises that limit after the first large free,
+// and the game's pictures and sounds then leave holes in the heap that stay resident for good.
+void KeepLargeBlocksApart() {
+    static const bool done = [] {
+        constexpr int kLargeBlockBytes = 128 * 1024;
+        mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+        mallopt(M_TRIM_THRESHOLD, kLargeBlockBytes);
+        return true;
+    }();
+    (void)done;
 }
 
 HRESULT ResetDeviceObjects() {
@@ -157,6 +254,7 @@ HRESULT CreateGameWindow(const char16_t* title) {
         return S_OK;
     }
     s.exitCode = 0;
+    KeepLargeBlocksApart();
     if (!detail::StartVideo()) {
         s.exitCode = 1;
         return E_NOTAVAILABLE;
@@ -164,14 +262,18 @@ HRESULT CreateGameWindow(const char16_t* title) {
     s.videoStarted = true;
     detail::SetContextAttributes();
     // Not resizable and without a maximise box: the game draws a fixed 1024 x 768 screen.
+    // Hidden until its mode is set (the main loop or the switch to full screen shows it).
     s.window = SDL_CreateWindow(title8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kFrameWidth,
-                                kFrameHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+                                kFrameHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!s.window) {
         std::fprintf(stderr, "The window could not be created: %s\n", SDL_GetError());
         s.exitCode = 1;
         return E_FAIL;
     }
     SDL_SetWindowMinimumSize(s.window, kFrameWidth, kFrameHeight);
+    detail::WatchWindow(s.window);
+    RefreshRealWindowSize();
+    RecordRefreshRate();
     SDL_StartTextInput();
     s.windowed = true;
     s.active = true;
@@ -256,6 +358,8 @@ void Shutdown() {
     s.closeHandled = false;
     s.loopHook = nullptr;
     s.turns = 0;
+    s.realWidth = s.realHeight = 0;
+    s.lastPresent = 0;
     s.injected.clear();
     s.mouseX = s.mouseY = 0;
     s.buttons = {};
@@ -332,5 +436,17 @@ void RaiseWindow() {
 }
 
 void SetMaxTextureSizeOverride(int size) { State().maxTextureSizeOverride = std::max(0, size); }
+
+void SetWindowSystemProbe(WindowSystemProbe probe) {
+    State().windowSystemProbe = std::move(probe);
+    detail::RefreshRealWindowSize();
+}
+
+FramePlacement GetFramePlacement() {
+    const detail::Letterbox box = detail::CurrentLetterbox();
+    return FramePlacement{box.offsetX, box.offsetY, box.width, box.height};
+}
+
+double GetFrameInterval() { return 1.0 / std::max(1, State().refreshRate); }
 
 } // namespace plat

@@ -94,5 +94,22 @@ void InjectFocus(bool gained);
 void InjectClose();
 void SetMaxTextureSizeOverride(int size);                       // 0: the real value
 uint64_t TurnCount();
+void InjectWindowGone();                                        // the window system destroyed the window
+
+// Test seam: plays the window system's side of the size questions (for instance one that
+// ignores the switch to full screen). An empty function asks the real window system; false
+// means "cannot tell".
+struct WindowSystemProbe {
+    std::function<bool(int& width, int& height)> windowSize;    // the game window's real size
+    std::function<bool(int& width, int& height)> displaySize;   // the display it is on
+};
+void SetWindowSystemProbe(WindowSystemProbe probe);
+
+// Where the frame is presented in the window, in window pixels (letterboxed at whole pixels).
+struct FramePlacement { int x = 0, y = 0, width = 0, height = 0; };
+FramePlacement GetFramePlacement();
+// The shortest time between two presented frames: one retrace of the window's display, 1/60 s
+// when the display does not tell. The loop sleeps for the rest where the swap does not wait.
+double GetFrameInterval();
 
 } // namespace plat

@@ -25,6 +25,11 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Every frame is drawn into the device's own framebuffer, which has its own depth buffer;
+    // the window's only receives the finished picture, so depth there would be memory for
+    // nothing (a full-screen's worth of it).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 } // namespace plat::detail

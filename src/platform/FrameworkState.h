@@ -44,6 +44,13 @@ struct FrameworkState {
     uint64_t turns = 0;
     std::deque<SDL_Event> injected;
     int maxTextureSizeOverride = 0;
+    WindowSystemProbe windowSystemProbe;
+
+    // The window's size as last asked of the window system (0: it could not tell).
+    int realWidth = 0;
+    int realHeight = 0;
+    int refreshRate = 60;          // of the window's display, in Hz
+    uint64_t lastPresent = 0;      // performance counter at the end of the last presented frame
 
     // Mouse as last reported, in frame coordinates, and the buttons left, right, middle, x1, x2.
     int mouseX = 0;
@@ -52,6 +59,15 @@ struct FrameworkState {
 };
 
 FrameworkState& State();
+
+// The window's size in window pixels and in drawable pixels: the window system's real size
+// where it tells, else SDL's.
+void WindowSize(int& width, int& height);
+void DrawableSize(int& width, int& height);
+// Asks the window system for the window's real size again.
+void RefreshRealWindowSize();
+// The window system destroyed the window: the game hears a close.
+void HandleWindowGone();
 
 // Window pixels <-> frame pixels (1024 x 768), letterboxed as the device presents the frame.
 void WindowToFrame(int wx, int wy, int& fx, int& fy);

@@ -714,7 +714,8 @@ void Device::ShutdownGL() {
     m_impl->DestroyGL();
     m_impl->gl = false;
     m_impl->context = 0;
-    detail::EndGlContext();
+    // Still current: textures that keep their pixels only in GL take them back now.
+    detail::EndGlContext(true);
 }
 
 bool Device::HasGL() const { return m_impl->gl; }

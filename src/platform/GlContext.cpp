@@ -2,12 +2,22 @@
 // thread only, so plain statics do.
 #include "platform/GlContext.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace plat::detail {
 
 namespace {
 uint32_t g_current = 0;
 uint32_t g_last = 0;
+std::vector<GlContextUser*> g_users;
 } // namespace
+
+void AddGlContextUser(GlContextUser* user) {
+    if (user && std::find(g_users.begin(), g_users.end(), user) == g_users.end()) g_users.push_back(user);
+}
+
+void RemoveGlContextUser(GlContextUser* user) { std::erase(g_users, user); }
 
 uint32_t CurrentGlContext() { return g_current; }
 
@@ -17,6 +27,13 @@ uint32_t BeginGlContext() {
     return g_current;
 }
 
-void EndGlContext() { g_current = 0; }
+void EndGlContext(bool glUsable) {
+    // Each user removes itself as it saves; the list is taken first so that is safe.
+    std::vector<GlContextUser*> users;
+    users.swap(g_users);
+    if (glUsable && g_current != 0)
+        for (GlContextUser* user : users) user->SaveBeforeContextEnds();
+    g_current = 0;
+}
 
 } // namespace plat::detail

@@ -6,8 +6,22 @@
 
 namespace plat::detail {
 
+// Something whose only copy of its data lives in the current context (a texture that let its
+// pixels go after the upload). It is told before the context ends, while GL still works, so
+// that it can take its data back.
+class GlContextUser {
+public:
+    virtual void SaveBeforeContextEnds() = 0;
+protected:
+    ~GlContextUser() = default;
+};
+void AddGlContextUser(GlContextUser* user);
+void RemoveGlContextUser(GlContextUser* user);
+
 uint32_t CurrentGlContext();        // 0: no GL context in use
 uint32_t BeginGlContext();          // a fresh number, now current
-void EndGlContext();
+// glUsable: the context is still current, so its users may save what they hold in it. Without
+// it they lose it (an owner that let the context go first).
+void EndGlContext(bool glUsable = false);
 
 } // namespace plat::detail

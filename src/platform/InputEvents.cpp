@@ -3,6 +3,7 @@
 // events are SDL events too, so they take exactly the same path.
 #include "platform/Framework.h"
 #include "platform/FrameworkState.h"
+#include "platform/FrameworkWindowSystem.h"
 #include "platform/InputText.h"
 #include "platform/KeyTable.h"
 
@@ -32,7 +33,7 @@ intptr_t PackPosition(int x, int y) {
 
 bool InsideWindow(int wx, int wy) {
     int w = 0, h = 0;
-    if (State().window) SDL_GetWindowSize(State().window, &w, &h);
+    detail::WindowSize(w, h);
     return wx >= 0 && wy >= 0 && wx < w && wy < h;
 }
 
@@ -112,6 +113,10 @@ void WindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST: Activate(false); break;
     case SDL_WINDOWEVENT_ENTER: SendMsg(WindowMsg::MouseEnter); break;
     case SDL_WINDOWEVENT_LEAVE: SendMsg(WindowMsg::MouseLeave); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: detail::RefreshRealWindowSize(); break;
     default: break;
     }
 }
@@ -125,6 +130,9 @@ void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Close(); break;   // also SIGINT and SIGTERM, which SDL turns into a quit
     case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+    case SDL_SYSWMEVENT:
+        if (IsWindowDestroyedEvent(e)) MarkWindowGone();
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (!ForOtherWindow(e.key.windowID)) Key(e.key);
@@ -157,6 +165,12 @@ void HandleEvent(const SDL_Event& e) {
     }
     default: break;
     }
+}
+
+void HandleWindowGone() {
+    if (State().closeHandled) return;
+    std::fprintf(stderr, "The window was destroyed from outside; closing\n");
+    Close();
 }
 
 } // namespace detail
@@ -231,6 +245,8 @@ void InjectFocus(bool gained) {
     e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
     State().injected.push_back(e);
 }
+
+void InjectWindowGone() { detail::MarkWindowGone(); }
 
 void InjectClose() {
     SDL_Event e{};

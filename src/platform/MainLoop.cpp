@@ -2,10 +2,13 @@
 // the frame timer, the idle sleeps and the pause rules, until the quit message.
 #include "platform/Framework.h"
 #include "platform/FrameworkState.h"
+#include "platform/FrameworkWindowSystem.h"
 #include "platform/System.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace plat {
 
@@ -41,11 +44,29 @@ void StepTimer(double& time, float& elapsed) {
 
 void Present() {
     auto& s = State();
-    if (!s.window || !s.device || !s.device->HasGL()) return;
+    if (!s.window || !s.device || !s.device->HasGL() || detail::WindowGone()) return;
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(s.window, &width, &height);
+    detail::DrawableSize(width, height);
     s.device->Present(width, height);
     SDL_GL_SwapWindow(s.window);
+}
+
+// Where the swap does not wait for the retrace (many virtual and headless displays, although
+// they report vertical sync as on), nothing else would stop the loop from drawing hundreds of
+// frames a second; so a frame that comes early sleeps until its retrace is due. A frame that
+// came late (or after the longer sleeps of a paused or inactive game) does not sleep at all.
+void PaceFrame() {
+    auto& s = State();
+    if (s.virtualClock) return;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const auto interval = static_cast<uint64_t>(static_cast<double>(frequency) * GetFrameInterval());
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (s.lastPresent != 0 && now >= s.lastPresent && now - s.lastPresent < interval) {
+        const double rest = static_cast<double>(interval - (now - s.lastPresent)) / static_cast<double>(frequency);
+        std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        now = SDL_GetPerformanceCounter();
+    }
+    s.lastPresent = now;
 }
 
 void RenderStep() {
@@ -67,6 +88,7 @@ void RenderStep() {
     if (!s.deviceReset || IsRenderingPaused()) return;
     if (s.callbacks.onFrameRender) s.callbacks.onFrameRender(s.device.get(), time, elapsed);
     Present();
+    PaceFrame();
 }
 
 void DeliverEvents() {
@@ -78,6 +100,7 @@ void DeliverEvents() {
     }
     SDL_Event event;
     while (!s.quitPosted && SDL_PollEvent(&event)) detail::HandleEvent(event);
+    if (!s.quitPosted && detail::WindowGone()) detail::HandleWindowGone();
 }
 
 // Largest texture and alpha compare; a texture limit below 1024 asks the player whether to go on.
@@ -108,7 +131,13 @@ HRESULT MainLoop() {
     const HRESULT check = CheckDevice();
     if (FAILED(check)) return check;
 
+    // Shown only now that start-up has set its mode (full screen shows it on its own).
+    if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_HIDDEN) {
+        SDL_ShowWindow(s.window);
+        detail::RefreshRealWindowSize();
+    }
     s.lastCounter = SDL_GetPerformanceCounter();
+    s.lastPresent = 0;
     while (!s.quitPosted) {
         ++s.turns;
         if (s.loopHook) {

@@ -3,6 +3,7 @@
 #include "platform/Sound.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -107,12 +108,11 @@ HRESULT SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, std::unique_
     const WaveFormat& format = *desc.format;
     if (desc.bufferBytes == 0 || desc.bufferBytes % format.blockAlign != 0) return E_INVALIDARG;
 
-    std::shared_ptr<int16_t[]> pcm;
-    try {
-        pcm = std::make_shared<int16_t[]>(desc.bufferBytes / 2);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
+    // calloc: a new buffer is silence, and the pages of a large one stay untouched (and cost
+    // nothing) until its data is written, or are never touched when the data is handed over.
+    std::shared_ptr<int16_t[]> pcm(static_cast<int16_t*>(std::calloc(desc.bufferBytes / 2, sizeof(int16_t))),
+                                   [](int16_t* p) { std::free(p); });
+    if (!pcm) return E_OUTOFMEMORY;
     std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(m_core, false));
     std::lock_guard<std::mutex> guard(m_core->lock);
     buffer->m_format = format;
@@ -258,6 +258,19 @@ HRESULT SoundBuffer::SetData(const void* data, uint32_t bytes) {
     if (m_primary || data == nullptr || bytes != m_bytes) return E_INVALIDARG;
     std::lock_guard<std::mutex> guard(m_core->lock);
     std::memcpy(m_pcm.get(), data, bytes);
+    return S_OK;
+}
+
+HRESULT SoundBuffer::SetData(std::vector<uint8_t>&& data) {
+    if (m_primary || data.size() != m_bytes) return E_INVALIDARG;
+    // Duplicates play the same memory, so it is filled in place for them.
+    if (m_pcm.use_count() > 1) return SetData(data.data(), static_cast<uint32_t>(data.size()));
+    // Taken over instead of copied: a decoded sound never exists twice, not even for a moment.
+    auto owner = std::make_shared<std::vector<uint8_t>>(std::move(data));
+    std::shared_ptr<int16_t[]> pcm(owner, reinterpret_cast<int16_t*>(owner->data()));
+    std::lock_guard<std::mutex> guard(m_core->lock);
+    m_pcm = std::move(pcm);
+    m_voice.samples = m_pcm.get();
     return S_OK;
 }
 

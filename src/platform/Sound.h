@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 #include "platform/Result.h"
 #include "platform/SoundMixer.h"
 
@@ -68,6 +69,8 @@ public:
     HRESULT Restore();
     // Copies the whole data in (the size the buffer was created with).
     HRESULT SetData(const void* data, uint32_t bytes);
+    // The same, taking the bytes over without a copy where no duplicate shares the buffer yet.
+    HRESULT SetData(std::vector<uint8_t>&& data);
     // Primary buffer only: the output format. Opens (or reopens) the audio output with it.
     HRESULT SetFormat(const WaveFormat& format);
     const WaveFormat& Format() const { return m_format; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <epoxy/gl.h>
 #include "platform/Files.h"
 #include "platform/GlContext.h"
@@ -53,13 +54,52 @@ Texture::Texture(uint32_t width, uint32_t height)
     : m_width(width), m_height(height), m_pixels(size_t(width) * height, 0) {}
 
 Texture::~Texture() {
+    if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
+}
+
+uint32_t* Texture::Pixels() {
+    TakePixelsBack();
+    return m_pixels.data();
+}
+
+const uint32_t* Texture::Pixels() const {
+    TakePixelsBack();
+    return m_pixels.data();
+}
+
+void Texture::TakePixelsBack() const {
+    if (!m_pixelsOnlyInGl) return;
+    m_pixelsOnlyInGl = false;
+    detail::RemoveGlContextUser(const_cast<Texture*>(this));
+    m_pixels.assign(size_t(m_width) * m_height, 0);
+    if (m_glName == 0 || m_glContext != detail::CurrentGlContext()) {
+        // The context went without telling (its owner broke the order): the picture is gone.
+        std::fprintf(stderr, "A %u x %u texture lost its pixels with its GL context\n", m_width, m_height);
+        return;
+    }
+    // The binding is put back, so whoever tracks what is bound is not misled.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, m_glName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_pixels.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
+void Texture::SaveBeforeContextEnds() {
+    TakePixelsBack();
+    // The next context needs its own copy, made from these pixels (and let go again).
+    m_dirty = true;
 }
 
 uint32_t Texture::GLName() {
     const uint32_t context = detail::CurrentGlContext();
     if (context == 0 || m_width == 0 || m_height == 0) return 0;
     if (m_glContext != context) {
+        // Pixels held only by another context that is still alive cannot be had from here.
+        if (m_pixelsOnlyInGl) TakePixelsBack();
         m_glName = 0;
         m_glContext = context;
     }
@@ -73,6 +113,11 @@ uint32_t Texture::GLName() {
                      GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         m_dirty = false;
+        if (m_releaseAfterUpload) {
+            m_pixels = std::vector<uint32_t>();
+            m_pixelsOnlyInGl = true;
+            detail::AddGlContextUser(this);
+        }
     } else if (m_dirty) {
         glBindTexture(GL_TEXTURE_2D, m_glName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -131,6 +176,7 @@ HRESULT CreateTextureFromFile(Device*, const char16_t* path, TextureFilter filte
         Stretch(argb, w, h, dst, tw, th);
     }
     texture->MarkDirty();
+    texture->ReleasePixelsAfterUpload();
     if (info) *info = fileInfo;
     out = std::move(texture);
     return S_OK;

@@ -1,9 +1,12 @@
-// Textures: ARGB pixels kept in memory (so a device reset loses nothing), uploaded to GL on
-// first use. Image files decode through libpng and libjpeg.
+// Textures: ARGB pixels uploaded to GL on first use. A device reset loses nothing: the pixels
+// stay in memory, or (for pictures from files, which nothing edits) live on in the GL texture
+// alone and come back from it when the context ends or someone asks for them. Image files
+// decode through libpng and libjpeg.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "platform/GlContext.h"
 #include "platform/Result.h"
 
 namespace plat {
@@ -27,7 +30,7 @@ enum class TextureFilter {
     Default,   // stretched to the power-of-two size
 };
 
-class Texture {
+class Texture : private detail::GlContextUser {
 public:
     Texture(uint32_t width, uint32_t height);   // cleared to 0x00000000
     ~Texture();
@@ -36,16 +39,28 @@ public:
 
     uint32_t Width() const { return m_width; }     // texture size (power of two for image files)
     uint32_t Height() const { return m_height; }
-    uint32_t* Pixels() { return m_pixels.data(); }  // ARGB, row 0 on top; call MarkDirty after writing
-    const uint32_t* Pixels() const { return m_pixels.data(); }
+    // ARGB, row 0 on top; call MarkDirty after writing. Pixels that were let go come back from
+    // GL first, and from then on stay in memory.
+    uint32_t* Pixels();
+    const uint32_t* Pixels() const;
     void MarkDirty() { m_dirty = true; }
+    // The pixels go once they are uploaded: for a picture nothing draws into, GL's copy is the
+    // only one needed.
+    void ReleasePixelsAfterUpload() { m_releaseAfterUpload = true; }
+    // False while GL holds the only copy of the pixels.
+    bool PixelsInMemory() const { return !m_pixelsOnlyInGl; }
 
     // Device side (used by the platform only).
     uint32_t GLName();                              // uploads if needed; 0 without a GL context
     bool m_dirty = true;
 private:
+    void SaveBeforeContextEnds() override;
+    void TakePixelsBack() const;
+
     uint32_t m_width, m_height;
-    std::vector<uint32_t> m_pixels;
+    mutable std::vector<uint32_t> m_pixels;
+    mutable bool m_pixelsOnlyInGl = false;
+    bool m_releaseAfterUpload = false;
     uint32_t m_glName = 0;
     uint32_t m_glContext = 0;                       // the GL context m_glName belongs to
 };

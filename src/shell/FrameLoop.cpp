@@ -28,7 +28,6 @@ namespace {
 constexpr uint32_t PAUSE_SHADE = 0x99000000;
 constexpr int PAUSE_STRING = 29;
 constexpr unsigned TEXT_CENTRED_BOTH = 18;   // centred across and down
-constexpr int CURSOR_ANIM = 1;
 
 void UpdateGameState(float dt, double time) {
     const float t = static_cast<float>(time);
@@ -77,11 +76,9 @@ void RenderGameState(double time) {
 }
 
 void RenderCustomCursor() {
-    // The splash and maker screens come before the setting is known.
-    if (!g_customCursor || g_mouseOutside || g_gameState == GAME_STATE_SPLASHES || g_gameState == GAME_STATE_MAKER)
-        return;
+    if (g_mouseOutside || !CustomCursorDrawable()) return;
     SpriteCollection::DrawFrame(&g_controlsManager.m_sprites, static_cast<float>(g_mouseX),
-                                static_cast<float>(g_mouseY), CURSOR_ANIM, 0, 0xFFFFFFFF);
+                                static_cast<float>(g_mouseY), CUSTOM_CURSOR_ANIM, 0, 0xFFFFFFFF);
 }
 
 void RenderPauseOverlay(plat::Device* device) {

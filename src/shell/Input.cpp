@@ -17,13 +17,39 @@ uint8_t g_mouseOutside = 0;
 uint8_t g_quitRequested = 0;
 void (*g_setSystemCursor)(bool show) = &plat::ShowSystemCursor;
 
+namespace {
+
+// A press since the last frame update, kept until the update that reads it: a quick tap goes
+// down and up between two updates, and the raw state alone would never show it.
+bool s_leftPressSeen = false;
+bool s_rightPressSeen = false;
+
+} // namespace
+
 int NextButtonState(int state, bool down) {
     if (down) {
         if (state == BUTTON_UP || state == BUTTON_RELEASED) return BUTTON_PRESSED;
         return BUTTON_HELD;
     }
-    // A button down for a single frame goes up again without a release edge.
-    return state == BUTTON_HELD ? BUTTON_RELEASED : BUTTON_UP;
+    // A button that was down gives its release edge, also after a single frame: most controls
+    // act on the release, and a short click must not be lost.
+    return state == BUTTON_HELD || state == BUTTON_PRESSED ? BUTTON_RELEASED : BUTTON_UP;
+}
+
+bool CustomCursorDrawable() {
+    // The splash and maker screens come before the setting is known.
+    if (!g_customCursor || g_gameState == GAME_STATE_SPLASHES || g_gameState == GAME_STATE_MAKER) return false;
+    const AnimationFrame* step = g_controlsManager.m_sprites.FindStep(CUSTOM_CURSOR_ANIM, 0);
+    if (!step) return false;
+    const auto& sprites = g_controlsManager.m_sprites;
+    for (int32_t idx : step->modules) {
+        if (idx < 0 || static_cast<size_t>(idx) >= sprites.m_frameModules.size()) continue;
+        const int32_t image = sprites.m_frameModules[static_cast<size_t>(idx)]->imageIdx;
+        if (image >= 0 && static_cast<size_t>(image) < sprites.m_images.size() &&
+            sprites.m_images[static_cast<size_t>(image)]->texture)
+            return true;
+    }
+    return false;
 }
 
 void MouseProc(bool left, bool right, bool middle, bool x1, bool x2, int wheel, int x, int y) {
@@ -34,12 +60,18 @@ void MouseProc(bool left, bool right, bool middle, bool x1, bool x2, int wheel, 
     g_mouseYf = static_cast<float>(y);
     g_leftButtonDown = left ? 1 : 0;
     g_rightButtonDown = right ? 1 : 0;
+    s_leftPressSeen = s_leftPressSeen || left;
+    s_rightPressSeen = s_rightPressSeen || right;
 }
 
 void UpdateMouseButtons() {
-    g_leftButton = NextButtonState(g_leftButton, g_leftButtonDown != 0);
-    g_rightButton = NextButtonState(g_rightButton, g_rightButtonDown != 0);
+    // A tap shows as down in this update and as released in the next.
+    g_leftButton = NextButtonState(g_leftButton, g_leftButtonDown != 0 || s_leftPressSeen);
+    g_rightButton = NextButtonState(g_rightButton, g_rightButtonDown != 0 || s_rightPressSeen);
+    s_leftPressSeen = s_rightPressSeen = false;
 }
+
+void ForgetMousePresses() { s_leftPressSeen = s_rightPressSeen = false; }
 
 void KeyboardProc(uint32_t vk, bool keyDown, bool altDown) {
     if (!keyDown) return;
@@ -76,8 +108,9 @@ void MsgProc(plat::WindowMsg msg, uintptr_t wParam, intptr_t lParam, bool* noFur
         g_quitRequested = 1;
         break;
     case plat::WindowMsg::SetCursor:
-        // The game draws its own cursor over the window, so the system one must not show too.
-        g_setSystemCursor(!(g_customCursor && !g_mouseOutside));
+        // The game draws its own cursor over the window, so the system one must not show too;
+        // while the game's cannot be drawn, the system one is all the player has.
+        g_setSystemCursor(!(CustomCursorDrawable() && !g_mouseOutside));
         break;
     case plat::WindowMsg::Char:
         g_controlsManager.OnChar(static_cast<char16_t>(wParam));
@@ -88,7 +121,7 @@ void MsgProc(plat::WindowMsg msg, uintptr_t wParam, intptr_t lParam, bool* noFur
         // Back over the window, or still there. Without the custom cursor the arrow stays: on
         // this platform no set-cursor message follows that would bring it back.
         g_mouseOutside = 0;
-        if (g_customCursor) g_setSystemCursor(false);
+        if (CustomCursorDrawable()) g_setSystemCursor(false);
         break;
     case plat::WindowMsg::MouseLeave:
         g_mouseOutside = 1;

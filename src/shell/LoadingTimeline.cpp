@@ -173,7 +173,7 @@ void LoadGameSounds() {
 
 void ApplyCursorSetting() {
     g_customCursor = g_customCursorSetting;
-    g_setSystemCursor(!g_customCursor);
+    g_setSystemCursor(!CustomCursorDrawable());
 }
 
 void UpdateLoadingTimeline(float dt) {

@@ -258,6 +258,7 @@ HRESULT InitApp() {
     g_transitionActive = 0;
     g_leftButton = BUTTON_UP;
     g_rightButton = BUTTON_UP;
+    ForgetMousePresses();
     ReleaseCaptureTexture();
 
     InitDrawingObjects();
@@ -326,21 +327,23 @@ HRESULT OnResetDevice(plat::Device* device) {
     return S_OK;
 }
 
+// The sprite batch goes first: its queue points at textures the managers are about to free, and
+// ending it after them would draw from freed memory.
 void OnLostDevice() {
+    ReleaseSpriteBatch();
     ForwardToDeviceObjects([](auto& object) {
         object.OnLostDevice();
         return S_OK;
     });
-    ReleaseSpriteBatch();
     ReleaseCaptureTexture();
 }
 
 void OnDestroyDevice() {
+    // A device destroyed without a loss first must not leave these pointing at it.
+    ReleaseSpriteBatch();
     ForwardToDeviceObjects([](auto& object) {
         object.OnDestroyDevice();
         return S_OK;
     });
-    // A device destroyed without a loss first must not leave these pointing at it.
-    ReleaseSpriteBatch();
     ReleaseCaptureTexture();
 }

@@ -104,6 +104,7 @@ public:
         return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1000;
     }
     std::string Stderr() const { return ReadText(m_stderr); }
+    pid_t Pid() const { return m_pid; }
 
 private:
     fs::path m_stdout, m_stderr;

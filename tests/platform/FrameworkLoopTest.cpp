@@ -329,6 +329,48 @@ TEST_F(FrameworkLoop, SmallTextureLimitAsksBeforeTheFirstFrame) {
     EXPECT_EQ(plat::LastMessageBox().count, boxes);
 }
 
+// The offscreen display's swap returns at once although it reports vertical sync: without
+// pacing the loop would run hundreds of frames a second. On the real clock, frames come no
+// faster than the display's retrace.
+TEST_F(FrameworkLoop, FramesComeNoFasterThanTheRetrace) {
+    ASSERT_NO_FATAL_FAILURE(Create());
+    plat::UseVirtualClock(false);
+    constexpr uint64_t kTurns = 13;
+    Run(kTurns);
+    plat::UseVirtualClock(true, kStep);
+    ASSERT_EQ(m_rec.moves.size(), kTurns - 1);
+    const double interval = plat::GetFrameInterval();
+    EXPECT_GT(interval, 0.0);
+    EXPECT_LE(interval, 1.0 / 24);
+    // The first frame counts from the loop's start; every later one waited for its retrace
+    // (less a little for the sleep's rounding).
+    double paced = 0;
+    for (size_t i = 1; i < m_rec.moves.size(); ++i) paced += m_rec.moves[i].elapsed;
+    EXPECT_GE(paced / static_cast<double>(m_rec.moves.size() - 1), interval * 0.9);
+}
+
+// A window the window system destroyed ends the game as a close would: the close message,
+// the quit with 0 and a clean exit code, with no frame drawn into the missing window.
+TEST_F(FrameworkLoop, WindowDestroyedFromOutsideIsAClose) {
+    ASSERT_NO_FATAL_FAILURE(Create());
+    Run(10, [](uint64_t turn) {
+        if (turn == 3) plat::InjectWindowGone();
+    });
+    EXPECT_EQ(plat::TurnCount(), 3u);
+    EXPECT_TRUE(HasMsg(plat::WindowMsg::Close));
+    EXPECT_TRUE(plat::QuitPosted());
+    EXPECT_EQ(plat::QuitValue(), 0);
+    plat::Shutdown();
+    EXPECT_EQ(plat::GetExitCode(), 0);
+    // The next window starts with a window system that still has it.
+    ASSERT_EQ(plat::CreateGameWindow(u"Tolvaren"), S_OK);
+    ASSERT_NO_FATAL_FAILURE(Create());
+    m_rec.msgs.clear();
+    Run(3);
+    EXPECT_EQ(plat::TurnCount(), 3u);
+    EXPECT_FALSE(HasMsg(plat::WindowMsg::Close));
+}
+
 TEST(FrameworkWithoutWindow, LoopAndShutdownFailSafely) {
     plat::Shutdown();   // nothing was made
     EXPECT_EQ(plat::GetDevice(), nullptr);

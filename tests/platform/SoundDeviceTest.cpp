@@ -244,3 +244,29 @@ TEST(SoundOutput, SdlOutputOpensMixesAndCloses) {
     buffer.reset();
     device.reset();
 }
+
+// Decoded data handed over is played as it stands, without a second copy; a buffer whose data
+// duplicates share already gets it in place, so they all play the new data.
+TEST_F(SoundDeviceTest, HandedOverDataPlaysAndDuplicatesHearIt) {
+    auto takeOver = [](int16_t value, size_t frames) {
+        std::vector<uint8_t> bytes(frames * 2);
+        for (size_t i = 0; i < frames; ++i) {
+            bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
+            bytes[2 * i + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+        }
+        return bytes;
+    };
+    auto buffer = MonoBuffer(100, 0);
+    std::vector<uint8_t> wrongSize = takeOver(1, 99);
+    EXPECT_EQ(buffer->SetData(std::move(wrongSize)), E_INVALIDARG);
+    ASSERT_EQ(buffer->SetData(takeOver(1500, 100)), S_OK);
+    buffer->Play(0);
+    EXPECT_EQ(Render(1)[0], 1500);
+    buffer->Stop();
+
+    std::unique_ptr<plat::SoundBuffer> copy;
+    ASSERT_EQ(device->DuplicateSoundBuffer(*buffer, &copy), S_OK);
+    ASSERT_EQ(buffer->SetData(takeOver(-700, 100)), S_OK);
+    copy->Play(0);
+    EXPECT_EQ(Render(1)[0], -700);
+}

@@ -216,3 +216,44 @@ TEST_F(TextureFiles, WritersRefuseWhatTheyCannotWrite) {
 }
 
 } // namespace
+
+// A picture from a file lives on in GL alone once uploaded (one copy, not two), yet nothing is
+// lost: asking for its pixels brings them back, and a context that ends hands them back first,
+// so the next context draws the same picture.
+TEST_F(TextureFiles, UploadedPicturesKeepOneCopyAndLoseNothing) {
+    std::vector<uint32_t> picture(8 * 4);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x050301u);
+    ASSERT_TRUE(WritePNG((m_dir / "p.png").string().c_str(), picture.data(), 8, 4));
+    auto context = std::make_unique<HeadlessContext>();
+    if (!context->Ok()) GTEST_SKIP() << "no OpenGL here: " << context->Error();
+    auto samePicture = [&](const Texture& t) {
+        const uint32_t* pixels = t.Pixels();
+        for (size_t i = 0; i < picture.size(); ++i)
+            if (pixels[i] != picture[i]) return false;
+        return true;
+    };
+
+    std::unique_ptr<Texture> fromFile;
+    ASSERT_EQ(CreateTextureFromFile(nullptr, m_dir.Game("p.png").c_str(), TextureFilter::None, nullptr, fromFile), S_OK);
+    EXPECT_TRUE(fromFile->PixelsInMemory());
+    ASSERT_NE(fromFile->GLName(), 0u);
+    EXPECT_FALSE(fromFile->PixelsInMemory());
+    EXPECT_TRUE(samePicture(*fromFile));   // read back from GL
+    EXPECT_TRUE(fromFile->PixelsInMemory());
+
+    // Let go again in a fresh texture, then the context ends under it.
+    ASSERT_EQ(CreateTextureFromFile(nullptr, m_dir.Game("p.png").c_str(), TextureFilter::None, nullptr, fromFile), S_OK);
+    ASSERT_NE(fromFile->GLName(), 0u);
+    ASSERT_FALSE(fromFile->PixelsInMemory());
+    // A blank texture (the capture's kind) is written by the CPU and keeps its pixels.
+    Texture blank(4, 4);
+    ASSERT_NE(blank.GLName(), 0u);
+    EXPECT_TRUE(blank.PixelsInMemory());
+    context.reset();
+    EXPECT_TRUE(fromFile->PixelsInMemory());
+    EXPECT_TRUE(samePicture(*fromFile));
+    context = std::make_unique<HeadlessContext>();
+    ASSERT_TRUE(context->Ok());
+    EXPECT_NE(fromFile->GLName(), 0u);   // uploaded into the new context from the saved pixels
+    EXPECT_TRUE(samePicture(*fromFile));
+}

@@ -86,7 +86,8 @@ TEST_F(LoadingTimelineTest, EachMarkRunsOnceAtFiveTimesRealTime) {
     EXPECT_EQ(g_pFontComic, g_fontsManager.GetFontByIdx(3));
     EXPECT_EQ(g_bookTextures, (std::array<int, 5>{0, 0, 1, 2, 3}));
     EXPECT_EQ(g_customCursor, 1);
-    EXPECT_EQ(g_cursorCalls, std::vector<bool>{false});
+    // The system cursor goes only where the custom one can be drawn in its place.
+    EXPECT_EQ(g_cursorCalls, std::vector<bool>{!CustomCursorDrawable()});
 
     // The end asks for the menu with a fade and from then on allows the pause.
     EXPECT_EQ(g_pauseAllowed, 1);

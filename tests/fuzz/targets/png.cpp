@@ -1,0 +1,9 @@
+// A PNG picture into a texture, both ways the game loads pictures.
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTargets.h"
+#include "fuzz/PictureLoad.h"
+
+int fuzz::Fuzz_png(const uint8_t* data, size_t size) {
+    LoadPicture(WriteInput("picture.png", data, size));
+    return 0;
+}
