@@ -321,9 +321,11 @@ bool CPlayground::UpdateSwap(CBoardEffect& e, float dt) {
     const int nA = CheckMatchAt(ax, ay, &tile, false);
     const int nB = CheckMatchAt(bx, by, &tile, false);
     if (nA + nB < 3) {
+        // The way back starts in the frame that found no run, so the pieces never rest for a
+        // frame on the wrong cells.
         e.m_timer = 0;
         e.m_state = 2;
-        return false;
+        return UpdateSwap(e, dt);
     }
     auto crown = [&](CBoardCell* cell, int n, int x, int y) {
         CBoardPiece& p = *cell->m_piece;

@@ -287,6 +287,7 @@ private:
     bool UpdateBolt(CBoardEffect& e, float dt);
     bool UpdateSwap(CBoardEffect& e, float dt);
     bool UpdateShuffle(CBoardEffect& e, float dt);
+    void DrawText(const CBoardEffect& e);
 };
 
 extern CPlayground g_playground;

@@ -62,6 +62,18 @@ TEST(Effects, ASwapThatMatchesScoresAndOneThatDoesNotGoesBack) {
     EXPECT_FLOAT_EQ(a->m_pos.x, 64.0f);
     EXPECT_EQ(a->m_state, PIECE_IDLE);
     EXPECT_FLOAT_EQ(back.m_levelScore, 0.0f);
+
+    // With a step that adds up exactly, the way there takes 16 frames and the way back 16
+    // steps, the first of them in the frame that found no run: 31 frames, not 32.
+    CPlayground exact;
+    BuildFromMap(exact, MODE_SWAP, {"1 2 3 4", "2 3 4 1"});
+    exact.PieceAt(1, 1)->m_state = exact.PieceAt(2, 1)->m_state = PIECE_SWAPPING;
+    exact.AddEffect(EFFECT_SWAP, 1, 1, 2, 1, 1, 2, 0);
+    int steps = 0;
+    for (; steps < 16; ++steps) exact.UpdateEffects(1.0f / 64, 0);
+    EXPECT_FLOAT_EQ(exact.PieceAt(1, 1)->m_pos.x, 64.0f + 64.0f / 16);   // already on its way back
+    while (!exact.m_effects.empty() && steps < 100) exact.UpdateEffects(1.0f / 64, 0), ++steps;
+    EXPECT_EQ(steps, 31);
 }
 
 TEST(Effects, FiveThroughOneCellMakeABombAndSixLightning) {
