@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "boardart/BoardArt.h"
 #include "paint/BsxWriter.h"
 #include "paint/Canvas.h"
 #include "paint/KitRandom.h"
@@ -16,37 +17,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kPieceSize = 64;
 
 Rgba C(uint32_t argb) { return FromArgb(argb); }
-
-Shape PieceShape(int colour, float c, float r) {
-    switch (colour) {
-    case 0: return Circle(c, c, r);
-    case 1: return Inflate(RegularPolygon(c, c, r - 3, 6, kPi / 6), 3);
-    case 2: return Inflate(RegularPolygon(c, c + 1, r - 2, 4, 0), 2);
-    case 3: return Inflate(Star(c, c + 1, r - 1, r * 0.55f, 5, 0), 2.5f);
-    default: return Inflate(RegularPolygon(c, c + 4, r - 3, 3, 0), 4);
-    }
-}
-
-// A cut gem: shadow, a body lit from the top left, a dark rim, an inner facet, a gloss.
-Canvas DrawPiece(int colour) {
-    Canvas art(kPieceSize, kPieceSize);
-    const float c = kPieceSize / 2.0f;
-    const Rgba base = C(palette::kPieces[colour]);
-    const Shape body = PieceShape(colour, c - 1, 26);
-    art.Shadow(body, 2, 3, 4, C(palette::kShadow));
-    art.Fill(body, Brush::Radial(c - 10, c - 12, 40,
-                                 {ColorStop{0, Lighter(base, 0.45f)}, ColorStop{0.45f, base}, ColorStop{1, Darker(base, 0.45f)}}));
-    art.Noise(body, 11u + colour, 6, 0.05f);
-    const Shape facet = Inflate(body, -8);
-    art.Fill(facet, Brush::Linear(c - 12, c - 12, WithAlpha(Lighter(base, 0.6f), 0.55f), c + 12, c + 14,
-                                  WithAlpha(Darker(base, 0.2f), 0.25f)));
-    art.Stroke(facet, 1.2f, Brush::Solid(WithAlpha(Lighter(base, 0.7f), 0.45f)));
-    art.Stroke(body, 2.0f, Brush::Solid(Darker(base, 0.55f)));
-    const Shape gloss = Intersect(Ellipse(c - 7, c - 13, 13, 7), Inflate(body, -3));
-    art.Fill(gloss, Brush::Linear(c, c - 20, WithAlpha(C(palette::kWhite), 0.85f), c, c - 6, WithAlpha(C(palette::kWhite), 0.05f)));
-    art.Fill(Circle(c + 9, c + 8, 2.2f), Brush::Solid(WithAlpha(C(palette::kWhite), 0.7f)));
-    return art;
-}
 
 // A rounded gold-rimmed wooden button; `state` 0 normal, 1 under the mouse, 2 pressed.
 Canvas DrawButton(int state) {
@@ -119,7 +89,7 @@ bool WriteSampleSprites(const std::filesystem::path& dataFolder, std::string& er
                                              "ANIM_PIECE_YELLOW", "ANIM_PIECE_PURPLE"};
     for (int colour = 0; colour < 5; ++colour) {
         // The hit point marks the piece's centre, where effects start from.
-        const int frame = bsx.AddPicture(sheet, DrawPiece(colour), kPieceSize / 2, kPieceSize / 2, {{0, 0, 0}});
+        const int frame = bsx.AddPicture(sheet, PaintPiece(colour), kPieceSize / 2, kPieceSize / 2, {{0, 0, 0}});
         bsx.AddFrameAnimation(kPieceIds[colour], {frame}, 0, 0);
     }
     std::vector<int> button;
