@@ -1,4 +1,5 @@
-// The software mixer: linear-interpolating resampler, gains, looping and saturation.
+// The software mixer: linear-interpolating resampler, gains, looping, streamed voices and
+// saturation.
 #include "platform/SoundMixer.h"
 #include <algorithm>
 #include <array>
@@ -50,6 +51,56 @@ void MixVoiceChunk(MixVoice& v, float* accum, size_t count, uint64_t step, float
         }
     }
 }
+// The same for a voice whose frames come from its source, a window at a time. The window
+// starts at the frame being read and reaches as far as the source gives at once, so one request
+// serves many chunks; the step is at most a few frames, far less than a window.
+void MixSourceChunk(MixVoice& v, float* accum, size_t count, uint64_t step, float gainL, float gainR) {
+    const uint64_t end = static_cast<uint64_t>(v.frames) << kPositionShift;
+    const uint32_t last = v.frames - 1;
+    const uint32_t channels = v.channels;
+    size_t f = 0;
+    while (f < count) {
+        const uint32_t first = static_cast<uint32_t>(v.position >> kPositionShift);
+        const uint32_t held = std::min(kMixSourceFrames, v.frames - first);
+        const int16_t* window = v.source->Frames(first, held);
+        if (window == nullptr) {
+            v.playing = false;
+            v.position = 0;
+            return;
+        }
+        const uint32_t windowEnd = first + held;
+        for (; f < count; ++f) {
+            const uint32_t index = static_cast<uint32_t>(v.position >> kPositionShift);
+            if (index < first || index >= windowEnd) break;   // wrapped, or past the window
+            const int16_t* a = window + size_t(index - first) * channels;
+            const int16_t* b;
+            if (index + 1 < windowEnd) b = a + channels;
+            else if (index == last) b = v.looping ? v.source->FirstFrame() : a;
+            else break;   // the neighbour is in the next window
+            const float frac = static_cast<float>((v.position & 0xFFFFFFFFull) * kFractionScale);
+            float left, right;
+            if (channels == 2) {
+                left = a[0] + (b[0] - a[0]) * frac;
+                right = a[1] + (b[1] - a[1]) * frac;
+            } else {
+                left = right = a[0] + (b[0] - a[0]) * frac;
+            }
+            accum[2 * f] += left * gainL;
+            accum[2 * f + 1] += right * gainR;
+
+            v.position += step;
+            if (v.position >= end) {
+                if (v.looping) {
+                    v.position %= end;
+                } else {
+                    v.playing = false;
+                    v.position = 0;
+                    return;
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 float VolumeToGain(int32_t volume) {
@@ -77,7 +128,8 @@ void MixVoices(std::span<MixVoice* const> voices, std::span<int16_t> out, uint32
         std::fill_n(accum.begin(), 2 * count, 0.0f);
         for (MixVoice* v : voices) {
             if (v == nullptr || !v->playing) continue;
-            if (v->samples == nullptr || v->frames == 0 || (v->channels != 1 && v->channels != 2)) {
+            if ((v->samples == nullptr && v->source == nullptr) || v->frames == 0 ||
+                (v->channels != 1 && v->channels != 2)) {
                 v->playing = false;   // nothing to play: behave like a one-shot that ended
                 v->position = 0;
                 continue;
@@ -86,7 +138,8 @@ void MixVoices(std::span<MixVoice* const> voices, std::span<int16_t> out, uint32
             float panL, panR;
             PanToGains(v->pan, &panL, &panR);
             const uint64_t step = (static_cast<uint64_t>(v->frequency) << kPositionShift) / outputRate;
-            MixVoiceChunk(*v, accum.data(), count, step, gain * panL, gain * panR);
+            if (v->source != nullptr) MixSourceChunk(*v, accum.data(), count, step, gain * panL, gain * panR);
+            else MixVoiceChunk(*v, accum.data(), count, step, gain * panL, gain * panR);
         }
         int16_t* dst = out.data() + 2 * done;
         for (size_t i = 0; i < 2 * count; ++i) {
