@@ -104,9 +104,7 @@ HRESULT SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, std::unique_
         out->reset(new SoundBuffer(m_core, true));
         return S_OK;
     }
-    if (desc.format == nullptr || !IsValidPcmFormat(*desc.format, true)) return E_INVALIDARG;
-    const WaveFormat& format = *desc.format;
-    if (desc.bufferBytes == 0 || desc.bufferBytes % format.blockAlign != 0) return E_INVALIDARG;
+    if (!IsValidSecondary(desc)) return E_INVALIDARG;
 
     // calloc: a new buffer is silence, and the pages of a large one stay untouched (and cost
     // nothing) until its data is written, or are never touched when the data is handed over.
@@ -115,35 +113,38 @@ HRESULT SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, std::unique_
     if (!pcm) return E_OUTOFMEMORY;
     std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(m_core, false));
     std::lock_guard<std::mutex> guard(m_core->lock);
-    buffer->m_format = format;
-    buffer->m_bytes = desc.bufferBytes;
+    SetUpSecondary(*buffer, desc);
     buffer->m_pcm = std::move(pcm);
     buffer->m_voice.samples = buffer->m_pcm.get();
-    buffer->m_voice.channels = format.channels;
-    buffer->m_voice.frames = desc.bufferBytes / format.blockAlign;
-    buffer->m_voice.frequency = format.samplesPerSec;
     *out = std::move(buffer);
     return S_OK;
+}
+
+bool SoundDevice::IsValidSecondary(const SoundBufferDesc& desc) {
+    if ((desc.flags & DSBCAPS_PRIMARYBUFFER) || desc.format == nullptr || !IsValidPcmFormat(*desc.format, true))
+        return false;
+    return desc.bufferBytes != 0 && desc.bufferBytes % desc.format->blockAlign == 0;
+}
+
+void SoundDevice::SetUpSecondary(SoundBuffer& buffer, const SoundBufferDesc& desc) {
+    const WaveFormat& format = *desc.format;
+    buffer.m_format = format;
+    buffer.m_bytes = desc.bufferBytes;
+    buffer.m_voice.channels = format.channels;
+    buffer.m_voice.frames = desc.bufferBytes / format.blockAlign;
+    buffer.m_voice.frequency = format.samplesPerSec;
 }
 
 HRESULT SoundDevice::CreateStreamingBuffer(const SoundBufferDesc& desc, std::unique_ptr<MixSource> source,
                                            std::unique_ptr<SoundBuffer>* out) {
     if (out == nullptr) return E_INVALIDARG;
     out->reset();
-    if (source == nullptr || (desc.flags & DSBCAPS_PRIMARYBUFFER) || desc.format == nullptr ||
-        !IsValidPcmFormat(*desc.format, true))
-        return E_INVALIDARG;
-    const WaveFormat& format = *desc.format;
-    if (desc.bufferBytes == 0 || desc.bufferBytes % format.blockAlign != 0) return E_INVALIDARG;
+    if (source == nullptr || !IsValidSecondary(desc)) return E_INVALIDARG;
     std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(m_core, false));
     std::lock_guard<std::mutex> guard(m_core->lock);
-    buffer->m_format = format;
-    buffer->m_bytes = desc.bufferBytes;
+    SetUpSecondary(*buffer, desc);
     buffer->m_source = std::move(source);
     buffer->m_voice.source = buffer->m_source.get();
-    buffer->m_voice.channels = format.channels;
-    buffer->m_voice.frames = desc.bufferBytes / format.blockAlign;
-    buffer->m_voice.frequency = format.samplesPerSec;
     *out = std::move(buffer);
     return S_OK;
 }

@@ -115,6 +115,9 @@ public:
 private:
     friend HRESULT CreateSoundDevice(std::unique_ptr<SoundDevice>* out);
     explicit SoundDevice(std::shared_ptr<SoundCore> core);
+    static bool IsValidSecondary(const SoundBufferDesc& desc);
+    // Format, size and voice of a new secondary buffer; under the core's lock.
+    static void SetUpSecondary(SoundBuffer& buffer, const SoundBufferDesc& desc);
     std::shared_ptr<SoundCore> m_core;
 };
 

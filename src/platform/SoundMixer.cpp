@@ -15,42 +15,51 @@ float DecibelsToGain(int32_t hundredths) {
     return static_cast<float>(std::pow(10.0, hundredths / 2000.0));
 }
 
+// Adds one frame, interpolated between frames `a` and `b`, into `accum`.
+inline void AddFrame(const int16_t* a, const int16_t* b, bool stereo, float frac, float* accum, float gainL,
+                     float gainR) {
+    float left, right;
+    if (stereo) {
+        left = a[0] + (b[0] - a[0]) * frac;
+        right = a[1] + (b[1] - a[1]) * frac;
+    } else {
+        left = right = a[0] + (b[0] - a[0]) * frac;
+    }
+    accum[0] += left * gainL;
+    accum[1] += right * gainR;
+}
+
+// One step on; false when a one-shot has reached its end (it then stops and rewinds).
+inline bool Advance(MixVoice& v, uint64_t step, uint64_t end) {
+    v.position += step;
+    if (v.position < end) return true;
+    if (v.looping) {
+        v.position %= end;
+        return true;
+    }
+    v.playing = false;
+    v.position = 0;
+    return false;
+}
+
+inline float Fraction(uint64_t position) { return static_cast<float>((position & 0xFFFFFFFFull) * kFractionScale); }
+
 // Adds up to `count` frames of one voice into `accum`; a one-shot that ends stops there.
 void MixVoiceChunk(MixVoice& v, float* accum, size_t count, uint64_t step, float gainL, float gainR) {
     const uint64_t end = static_cast<uint64_t>(v.frames) << kPositionShift;
     const uint32_t last = v.frames - 1;
-    const bool stereo = v.channels == 2;
+    const uint32_t channels = v.channels;
     for (size_t f = 0; f < count; ++f) {
         const uint32_t index = static_cast<uint32_t>(v.position >> kPositionShift);
-        const float frac = static_cast<float>((v.position & 0xFFFFFFFFull) * kFractionScale);
         // The neighbour of the last frame is the first one when looping, so the join is as
         // smooth as the rest; a one-shot holds its last value instead of dropping to zero.
         const uint32_t next = index < last ? index + 1 : (v.looping ? 0 : last);
-        float left, right;
-        if (stereo) {
-            const float a0 = v.samples[2 * index], b0 = v.samples[2 * next];
-            const float a1 = v.samples[2 * index + 1], b1 = v.samples[2 * next + 1];
-            left = a0 + (b0 - a0) * frac;
-            right = a1 + (b1 - a1) * frac;
-        } else {
-            const float a = v.samples[index], b = v.samples[next];
-            left = right = a + (b - a) * frac;
-        }
-        accum[2 * f] += left * gainL;
-        accum[2 * f + 1] += right * gainR;
-
-        v.position += step;
-        if (v.position >= end) {
-            if (v.looping) {
-                v.position %= end;
-            } else {
-                v.playing = false;
-                v.position = 0;
-                return;
-            }
-        }
+        AddFrame(v.samples + size_t(index) * channels, v.samples + size_t(next) * channels, channels == 2,
+                 Fraction(v.position), accum + 2 * f, gainL, gainR);
+        if (!Advance(v, step, end)) return;
     }
 }
+
 // The same for a voice whose frames come from its source, a window at a time. The window
 // starts at the frame being read and reaches as far as the source gives at once, so one request
 // serves many chunks; the step is at most a few frames, far less than a window.
@@ -77,27 +86,8 @@ void MixSourceChunk(MixVoice& v, float* accum, size_t count, uint64_t step, floa
             if (index + 1 < windowEnd) b = a + channels;
             else if (index == last) b = v.looping ? v.source->FirstFrame() : a;
             else break;   // the neighbour is in the next window
-            const float frac = static_cast<float>((v.position & 0xFFFFFFFFull) * kFractionScale);
-            float left, right;
-            if (channels == 2) {
-                left = a[0] + (b[0] - a[0]) * frac;
-                right = a[1] + (b[1] - a[1]) * frac;
-            } else {
-                left = right = a[0] + (b[0] - a[0]) * frac;
-            }
-            accum[2 * f] += left * gainL;
-            accum[2 * f + 1] += right * gainR;
-
-            v.position += step;
-            if (v.position >= end) {
-                if (v.looping) {
-                    v.position %= end;
-                } else {
-                    v.playing = false;
-                    v.position = 0;
-                    return;
-                }
-            }
+            AddFrame(a, b, channels == 2, Fraction(v.position), accum + 2 * f, gainL, gainR);
+            if (!Advance(v, step, end)) return;
         }
     }
 }
