@@ -28,6 +28,7 @@ size_t ReadBytes(void* out, size_t size, size_t count, void* source) {
     auto* reader = static_cast<MemoryReader*>(source);
     if (size == 0) return 0;
     const size_t items = std::min(count, (reader->size - reader->offset) / size);
+    if (items == 0) return 0;   // an empty file has no bytes to copy from
     std::memcpy(out, reader->bytes + reader->offset, items * size);
     reader->offset += items * size;
     return items;
