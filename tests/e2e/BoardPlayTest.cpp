@@ -330,6 +330,7 @@ void Drive(uint64_t turn) {
         if (b.m_phase >= PHASE_WON) {
             p.won = true;
             p.stage = Stage::Results;
+            p.since = turn;
             return;
         }
         // The clock has run out: no win to wait for.
@@ -346,6 +347,8 @@ void Drive(uint64_t turn) {
                 Enter(kFirstDarkOrdinal, turn);
                 p.stage = Stage::DarkLevel;
             }
+        } else if (turn - p.since > 1500) {
+            p.stage = Stage::Done;   // no results window: the asserts say so
         }
         return;
     case Stage::DarkLevel:
