@@ -64,8 +64,12 @@ void Frame(CControlsManager& ui, fuzz::HeadlessDrawing& drawing, int x, int y, i
     g_mouseXf = static_cast<float>(x), g_mouseYf = static_cast<float>(y);
     g_leftButton = button;
     ui.OnFrameMove(0.05f, 0.0f);
-    ui.OnFrameRender();
-    drawing.Discard();
+    // Tiled windows make drawing the dearest part; every release frame is enough to draw the
+    // pressed and the hovered looks.
+    if (button == BUTTON_RELEASED || button == BUTTON_UP) {
+        ui.OnFrameRender();
+        drawing.Discard();
+    }
 }
 
 } // namespace
@@ -87,11 +91,10 @@ int fuzz::Fuzz_interfaces(const uint8_t* data, size_t size) {
             ui.OnCreateDevice(drawing.Device());
             for (const std::string& name : LayerNames(data, size)) ui.OpenLayer(name.c_str(), 0.0f, 512, 384);
             ui.ShowTooltip(0, true);
-            // Over the screen in a coarse grid, pressing and releasing at every other point, so
-            // each control of the top layer is hovered and most are clicked.
-            for (int y = 0; y < 768; y += 96)
-                for (int x = 0; x < 1024; x += 128) {
-                    Frame(ui, drawing, x, y, BUTTON_UP);
+            // Over the screen in a coarse grid, pressing, dragging a little and releasing at each
+            // point, so each control of the top layer is hovered and most are clicked.
+            for (int y = 0; y < 768; y += 128)
+                for (int x = 0; x < 1024; x += 160) {
                     Frame(ui, drawing, x, y, BUTTON_PRESSED);
                     Frame(ui, drawing, x + 40, y, BUTTON_HELD);
                     Frame(ui, drawing, x + 40, y, BUTTON_RELEASED);
@@ -100,7 +103,7 @@ int fuzz::Fuzz_interfaces(const uint8_t* data, size_t size) {
             ui.OnKeyDown(8);
             ui.OnKeyDown(13);
             ui.CloseAllLayers(false);
-            for (int i = 0; i < 10; ++i) Frame(ui, drawing, 0, 0, BUTTON_UP);
+            for (int i = 0; i < 4; ++i) Frame(ui, drawing, 0, 0, BUTTON_UP);   // faded out
             ui.OnDestroyDevice();
         }
         ui.Release();

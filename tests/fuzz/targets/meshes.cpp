@@ -14,8 +14,9 @@ int fuzz::Fuzz_meshes(const uint8_t* data, size_t size) {
         CMeshManager meshes;
         meshes.OnCreateDevice(&device);
         int index = -1;
-        meshes.AddMesh(path.c_str(), &index);
-        if (index >= 0) {
+        // A file that fails on a new device is a fatal error in the game; only a mesh that
+        // loaded is taken through a device change.
+        if (SUCCEEDED(meshes.AddMesh(path.c_str(), &index))) {
             CMeshInstance instance;
             instance.SetMesh(meshes.m_meshes[static_cast<size_t>(index)].get());
             instance.Render();
