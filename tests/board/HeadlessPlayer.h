@@ -16,7 +16,12 @@
 
 namespace boardtest {
 
+struct PlayStats {
+    int notPlay = 0, busy = 0, unsettled = 0, tool = 0, effect = 0, noMove = 0, noMoveButHint = 0, offScreenHint = 0;
+};
+
 struct PlayResult {
+    PlayStats stats;
     bool won = false;
     int moves = 0;
     float timeLeft = 0;
@@ -28,6 +33,7 @@ public:
     static constexpr float kDt = 1.0f / 16.0f;   // a power of two: timers add up exactly
 
     explicit HeadlessPlayer(CPlayground& board) : b(board) {}
+    bool diag = false;
 
     PlayResult Play(int mode, int ordinal) {
         g_levelIndex = ordinal;
@@ -45,7 +51,21 @@ public:
             if (b.m_elapsed - lastProgress > 60 && HeldKey() < 0) break;
             if (Ready()) {
                 if (Act()) ++r.moves;
+                else {
+                    ++r.stats.noMove;
+                    if (diag) {
+                        const int h = b.FindPossibleMove();
+                        if (h > 0) ++r.stats.noMoveButHint;
+                        b.ClearHint();
+                    }
+                }
             } else {
+                if (!b.InputAllowed()) {
+                    if (b.m_phase != PHASE_PLAY || b.m_phaseTimer > 0) ++r.stats.notPlay;
+                    else ++r.stats.busy;
+                } else if (!b.m_settled) ++r.stats.unsettled;
+                else if (b.m_selectedTool != -1 || b.m_activeTool != -1) ++r.stats.tool;
+                else ++r.stats.effect;
                 Frame(-1, -1, BUTTON_UP);
             }
             ++frames;
@@ -100,6 +120,11 @@ private:
         const CBoardCell* c = b.Cell(x, y);
         return c && c->m_playable && c->m_layers > 1;
     }
+    // The exit opens once the tiles around it are cleared.
+    bool ExitOpen() const {
+        const CBoardPiece* e = b.PieceAt(b.m_exitCell.x, b.m_exitCell.y);
+        return e && e->m_kind == KIND_EXIT && e->m_variant == 1;
+    }
     // The way to go: the exit once the key is held, else the nearest tile left.
     float Pull(int x, int y) const {
         if (HeldKey() >= 0) return -std::hypot(float(x - b.m_exitCell.x), float(y - b.m_exitCell.y));
@@ -117,7 +142,7 @@ private:
 
     bool Act() {
         const int key = HeldKey();
-        if (key >= 0 && b.m_percent >= 80 && OnScreen(b.m_exitCell.x, b.m_exitCell.y)) {
+        if (key >= 0 && b.m_percent >= 80 && ExitOpen() && OnScreen(b.m_exitCell.x, b.m_exitCell.y)) {
             Click({870.0f + 39 * key + 19, 605});
             Click(Screen(b.m_exitCell.x, b.m_exitCell.y));
             return true;

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include "HeadlessPlayer.h"
 
 namespace {
@@ -24,11 +25,33 @@ TEST(HeadlessPlayer, PlaysEveryKitLevelInBothModes) {
         for (int mode : {MODE_SWAP, MODE_CHAIN}) {
             CPlayground board;
             HeadlessPlayer player(board);
+            player.diag = std::getenv("PLAYER_DIAG") != nullptr;
             const PlayResult r = player.Play(mode, o);
             ++played;
             won[mode == MODE_CHAIN] += r.won;
             std::printf("level %2d  %-5s  %-4s  moves %4d  time left %6.1f  stars %d\n", o,
                         mode == MODE_CHAIN ? "chain" : "swap", r.won ? "won" : "lost", r.moves, r.timeLeft, r.stars);
+            if (player.diag && !r.won) {
+                const PlayStats& s = r.stats;
+                std::printf("   pct %.1f tiles %d/%d  frames: notPlay %d busy %d unsettled %d tool %d effect %d noMove %d (hint %d) phase %d busy %d key %d\n",
+                            board.m_percent, board.m_tilesLeft, board.m_tilesTotal, s.notPlay, s.busy, s.unsettled, s.tool,
+                            s.effect, s.noMove, s.noMoveButHint, board.m_phase, board.m_busy, board.m_inventory[0]);
+                for (int y = 0; y < board.m_height; ++y) {
+                    std::printf("   ");
+                    for (int x = 0; x < board.m_width; ++x) {
+                        const CBoardCell* c = board.Cell(x, y);
+                        const CBoardPiece* p = board.PieceAt(x, y);
+                        char ch = ' ';
+                        if (c && c->m_playable) {
+                            ch = c->m_layers > 1 ? char('0' + c->m_layers - 1) : '.';
+                            if (p && !p->IsColourLike()) ch = p->m_kind == KIND_EXIT ? 'E' : (p->m_kind == KIND_PLACEHOLDER ? 'p' : char('a' + p->m_kind - 12));
+                            if (x == board.m_exitCell.x && y == board.m_exitCell.y) ch = 'E';
+                        }
+                        std::printf("%c", ch);
+                    }
+                    std::printf("\n");
+                }
+            }
         }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("won: swap %d of %d, chain %d of %d; %.1f s\n", won[0], datakit::kBoardLevelCount, won[1],
