@@ -97,7 +97,7 @@ TEST(Settle, MotionRestartsTheTimerAndARestingBoardCascades) {
     board.m_motion = false;
     board.PieceAt(2, 3)->m_flags |= PIECE_FLAG_CHECK_ON_LANDING;
     board.SettleBoard();
-    EXPECT_TRUE(board.m_settled);
+    EXPECT_FALSE(board.m_settled);   // the cascade's marked pieces are about to move
     EXPECT_EQ(board.m_combo, 1);
     EXPECT_EQ(StateAt(board, 1, 3), PIECE_MARKED);
     EXPECT_EQ(board.PieceAt(2, 3)->m_flags & PIECE_FLAG_CHECK_ON_LANDING, 0);

@@ -113,6 +113,31 @@ TEST(Tools, ColourBoltsFlyToTheNearestPiecesOfTheColour) {
     EXPECT_EQ(found.x, -1);
 }
 
+// A cascade found when the colour bolts have waited their second: the tool must not hold the
+// columns over the cascade's gaps, or the board never settles and the tool never strikes.
+TEST(Tools, ColourBoltsStartedDuringACascadeStillStrike) {
+    CPlayground board;
+    BuildFromMap(board, MODE_SWAP, {"1 2 3 4 1", "2 3 4 1 2", "3 3 3 2 4", "4 1 2 1 3"});
+    board.m_phase = PHASE_PLAY;
+    board.m_busy = 0;
+    board.m_motion = false;
+    board.m_settled = false;
+    board.PieceAt(2, 3)->m_flags |= PIECE_FLAG_CHECK_ON_LANDING;
+    board.SettleBoard();
+    ASSERT_EQ(StateAt(board, 1, 3), PIECE_MARKED);
+    ASSERT_TRUE(board.UseTool(TOOL_COLOUR_BOLTS, 4, 1));
+    board.m_toolTimer = 1;
+    for (int i = 0; i < 1000 && board.m_activeTool != -1; ++i) {
+        board.UpdateEffects(kDt, 0);
+        board.UpdateTool(kDt, 0);
+        board.UpdateCells(kDt);
+        board.SettleBoard();
+    }
+    EXPECT_EQ(board.m_activeTool, -1);
+    EXPECT_EQ(board.m_busy, 0);
+    for (int x = 1; x <= 5; ++x) EXPECT_NE(board.PieceAt(x, 3), nullptr) << x;
+}
+
 TEST(Tools, TheShuffleRecoloursFreePiecesOnly) {
     CPlayground board;
     BuildFromMap(board, MODE_SWAP, {"1 2* 3", "2# 3 C"});
