@@ -3,6 +3,7 @@
 // moves greedily (tiles under the move first, then the way toward the nearest tile left), using
 // charged power-ups at once and carrying the exit key to the exit.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <vector>
 #include "base/GameRand.h"
@@ -93,16 +94,27 @@ private:
         Frame(at.x, at.y, BUTTON_RELEASED);
         Frame(at.x, at.y, BUTTON_UP);
     }
-    plat::Vec2 Screen(int x, int y) const {
+    plat::Vec2 Centre(int x, int y) const {
         const plat::Vec2 centre{64.0f * x + 32, 64.0f * y + 32};
         plat::Vec2 s;
         b.WorldToScreen(&s, &centre);
         return s;
     }
-    bool OnScreen(int x, int y) const {
-        const plat::Vec2 s = Screen(x, y);
-        return s.x > 40 && s.x < 830 && s.y > 70 && s.y < 740;
+    // Where to click a cell: its centre, pulled inside the part of the screen the board takes
+    // (the panel starts at x 855, the top bar ends at y 50).
+    plat::Vec2 Screen(int x, int y) const {
+        const plat::Vec2 c = Centre(x, y);
+        return {std::clamp(c.x, 8.0f, 848.0f), std::clamp(c.y, 58.0f, 760.0f)};
     }
+public:
+    // A cell the player can see and click: its click point still inside it, and within the rows
+    // a chain may take.
+    bool OnScreen(int x, int y) const {
+        const plat::Vec2 c = Centre(x, y), s = Screen(x, y);
+        const SCellWindow& w = b.m_viewWindow;
+        return std::abs(s.x - c.x) < 26 && std::abs(s.y - c.y) < 26 && x >= w.x0 && x <= w.x1 && y > w.y0 && y < w.y1;
+    }
+private:
     bool Ready() const {
         return b.InputAllowed() && b.m_settled && b.m_selectedTool == -1 && b.m_activeTool == -1 &&
                !b.FindEffect(EFFECT_SWAP) && !b.FindEffect(EFFECT_ITEM) && !b.FindEffect(EFFECT_BOLT);
@@ -110,7 +122,7 @@ private:
     bool Free(int x, int y) const {
         const CBoardPiece* p = b.PieceAt(x, y);
         return p && p->IsColourLike() && !p->IsFrozenOrLocked() && p->m_state == PIECE_IDLE && p->m_scale >= 1 &&
-               !p->m_selected && OnScreen(x, y);
+               (!p->m_selected || b.m_selectionCount == 0) && OnScreen(x, y);
     }
     int Kind(int x, int y) const {
         const CBoardPiece* p = b.PieceAt(x, y);
@@ -217,7 +229,8 @@ private:
     }
 
     // Depth-first over same-coloured neighbours, up to a length that keeps the search small.
-    void Extend(std::vector<CPointXY>& path, int k, float& best, std::vector<CPointXY>& out, int& budget) const {
+    // A joker fits any piece and any piece fits after it, as the chain input takes them.
+    void Extend(std::vector<CPointXY>& path, float& best, std::vector<CPointXY>& out, int& budget) const {
         if (--budget < 0) return;
         if (path.size() >= 3) {
             int tiles = 0;
@@ -227,10 +240,13 @@ private:
         }
         if (path.size() >= 10) return;
         const CPointXY at = path.back();
+        const int k = Kind(at.x, at.y);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy) {
                 const int nx = at.x + dx, ny = at.y + dy;
-                if ((dx == 0 && dy == 0) || !Free(nx, ny) || Kind(nx, ny) != k) continue;
+                if ((dx == 0 && dy == 0) || !Free(nx, ny)) continue;
+                const int nk = Kind(nx, ny);
+                if (nk != k && nk != KIND_JOKER && k != KIND_JOKER) continue;
                 if (!CPlayground::AreAdjacent(at.x, at.y, nx, ny)) continue;
                 bool used = false;
                 for (const CPointXY& c : path) used |= c.x == nx && c.y == ny;
@@ -238,7 +254,7 @@ private:
                 CPointXY next;
                 next.Set(nx, ny);
                 path.push_back(next);
-                Extend(path, k, best, out, budget);
+                Extend(path, best, out, budget);
                 path.pop_back();
             }
     }
@@ -253,7 +269,7 @@ private:
                 c.Set(x, y);
                 path.assign(1, c);
                 int budget = 400;
-                Extend(path, Kind(x, y), best, out, budget);
+                Extend(path, best, out, budget);
             }
         if (out.size() < 3) {
             Frame(-1, -1, BUTTON_UP);

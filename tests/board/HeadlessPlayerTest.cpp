@@ -64,10 +64,13 @@ TEST(HeadlessPlayer, PlaysEveryKitLevelInBothModes) {
                             else if (p->m_selected) ch = 's';
                             else if (p->m_scale < 1) ch = 'z';
                             else if (p->IsFrozenOrLocked()) ch = 'L';
+                            else if (p->IsColourLike()) ch = char('A' + p->m_kind);
                             else ch = '.';
                         }
                         std::printf("%c", ch);
                     }
+                    std::printf("   ");
+                    for (int x = 0; x < board.m_width; ++x) std::printf("%c", player.OnScreen(x, y) ? 'o' : ' ');
                     std::printf("\n");
                 }
             }
