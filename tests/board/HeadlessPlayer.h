@@ -25,6 +25,7 @@
 #include "board/BoardEffect.h"
 #include "board/Playground.h"
 #include "levels/LevelPlan.h"
+#include "ui/ControlsManager.h"
 
 namespace boardtest {
 
@@ -104,6 +105,11 @@ public:
             m_result.timeLeft = b.m_timeLimit - b.m_elapsed;
             m_queue.clear();
         }
+        // A hint box that waits for a click in it holds the board until it gets one.
+        if (g_controlsManager.m_inputCaptured && m_queue.empty()) {
+            const CRectXYWH& box = g_controlsManager.m_hintBox;
+            Click(plat::Vec2{static_cast<float>(box.x + box.w / 2), static_cast<float>(box.y + box.h / 2)});
+        }
         if (m_queue.empty() && !m_wonSeen) Decide();
         if (m_queue.empty()) return PlayerInput{};
         const Step step = m_queue.front();
@@ -152,6 +158,8 @@ private:
         g_leftButton = in.button;
         g_tickTable.Update(kDt, 0);
         b.FrameMove(kDt, 0);
+        // The hints fade in and out in the interface's frame, after the board's, as in the game.
+        g_controlsManager.OnFrameMove(kDt, 0);
     }
     void Put(plat::Vec2 at, int button) { m_queue.push_back({at, -1, -1, button}); }
     void Put(CPointXY cell, int button) { m_queue.push_back({{}, cell.x, cell.y, button}); }
