@@ -117,12 +117,9 @@ TEST(Tools, ColourBoltsFlyToTheNearestPiecesOfTheColour) {
 // columns over the cascade's gaps, or the board never settles and the tool never strikes.
 TEST(Tools, ColourBoltsStartedDuringACascadeStillStrike) {
     CPlayground board;
-    BuildFromMap(board, MODE_SWAP, {"1 2 3 4 1", "2 3 4 1 2", "3 3 3 2 4", "4 1 2 1 3"});
+    BuildLandedRun(board);
     board.m_phase = PHASE_PLAY;
     board.m_busy = 0;
-    board.m_motion = false;
-    board.m_settled = false;
-    board.PieceAt(2, 3)->m_flags |= PIECE_FLAG_CHECK_ON_LANDING;
     board.SettleBoard();
     ASSERT_EQ(StateAt(board, 1, 3), PIECE_MARKED);
     ASSERT_TRUE(board.UseTool(TOOL_COLOUR_BOLTS, 4, 1));
