@@ -81,9 +81,20 @@ public:
         while (!Finished()) {
             const PlayerInput in = NextInput();
             if (step) step(in);
-            else Frame(in);
+            else RunFrame(b, in);
         }
         return Result();
+    }
+
+    // The default frame: the input into the globals, then the board's frame and the
+    // interface's, which fades the hints, in the game's order.
+    static void RunFrame(CPlayground& board, const PlayerInput& in) {
+        g_mouseXf = in.x, g_mouseYf = in.y;
+        g_mouseX = static_cast<int>(in.x), g_mouseY = static_cast<int>(in.y);
+        g_leftButton = in.button;
+        g_tickTable.Update(kDt, 0);
+        board.FrameMove(kDt, 0);
+        g_controlsManager.OnFrameMove(kDt, 0);
     }
 
     // Forgets the game so far; NextInput starts a new one on the level now on the board.
@@ -152,15 +163,6 @@ private:
     float m_lastProgress = 0;
     bool m_wonSeen = false;
 
-    void Frame(const PlayerInput& in) {
-        g_mouseXf = in.x, g_mouseYf = in.y;
-        g_mouseX = static_cast<int>(in.x), g_mouseY = static_cast<int>(in.y);
-        g_leftButton = in.button;
-        g_tickTable.Update(kDt, 0);
-        b.FrameMove(kDt, 0);
-        // The hints fade in and out in the interface's frame, after the board's, as in the game.
-        g_controlsManager.OnFrameMove(kDt, 0);
-    }
     void Put(plat::Vec2 at, int button) { m_queue.push_back({at, -1, -1, button}); }
     void Put(CPointXY cell, int button) { m_queue.push_back({{}, cell.x, cell.y, button}); }
     template <class Where> void Click(Where at) {

@@ -49,4 +49,27 @@ TEST(HeadlessPlayer, WinsEveryKitLevelInBothModes) {
     EXPECT_EQ(played[MODE_SWAP], (datakit::kBoardLevelCount + kLevelStep - 1) / kLevelStep);
 }
 
+// A caller with its own frame loop: the level loaded first, then one input per frame until the
+// player is finished, the frame run by the caller.
+TEST(HeadlessPlayer, PlaysALoadedLevelThroughTheCallersFrames) {
+    for (int mode : {MODE_SWAP, MODE_CHAIN}) {
+        CPlayground board;
+        g_levelIndex = 0;
+        board.ApplyLevelSettings(mode, 0);
+        board.BuildLevel(datakit::GenerateLevel(0), 0);
+        HeadlessPlayer player(board);
+        int frames = 0, presses = 0;
+        const PlayResult r = player.PlayLoaded([&](const PlayerInput& in) {
+            ++frames;
+            presses += in.button == BUTTON_PRESSED;
+            HeadlessPlayer::RunFrame(board, in);
+        });
+        g_leftButton = BUTTON_UP;
+        EXPECT_TRUE(r.won) << ModeName(mode);
+        EXPECT_EQ(board.m_phase, PHASE_RESULTS);
+        EXPECT_GE(presses, r.moves);
+        EXPECT_GT(frames, 0);
+    }
+}
+
 } // namespace
