@@ -117,7 +117,7 @@ public:
             m_queue.clear();
         }
         // A hint box that waits for a click in it holds the board until it gets one.
-        if (g_controlsManager.m_inputCaptured && m_queue.empty()) {
+        if (g_controlsManager.m_hintState == HINT_SHOWN && g_controlsManager.m_hintClickInBox && m_queue.empty()) {
             const CRectXYWH& box = g_controlsManager.m_hintBox;
             Click(plat::Vec2{static_cast<float>(box.x + box.w / 2), static_cast<float>(box.y + box.h / 2)});
         }
