@@ -10,7 +10,8 @@
 //                        frame step(input) applies the input and runs one frame (by default the
 //                        input globals and the board's FrameMove with kDt);
 //   NextInput()          one frame's input, for a caller whose own loop runs the frames (a loop
-//                        hook): call it once per frame until Finished(), then read Result().
+//                        hook): Restart() once the level is on the board, then NextInput() once
+//                        a frame until Finished(), then Result().
 #pragma once
 #include <algorithm>
 #include <cmath>
