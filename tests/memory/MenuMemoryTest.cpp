@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "GameProcess.h"
+#include "e2e/GameProcess.h"
 #include "platform/System.h"
 
 namespace {
