@@ -3,6 +3,7 @@
 // alone and come back from it when the context ends or someone asks for them. Image files
 // decode through libpng and libjpeg.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     void ReleasePixelsAfterUpload() { m_releaseAfterUpload = true; }
     // False while GL holds the only copy of the pixels.
     bool PixelsInMemory() const { return !m_pixelsOnlyInGl; }
+    // Textures alive now, of every owner: what a long run watches for growth.
+    static size_t LiveCount() { return s_live; }
 
     // Device side (used by the platform only).
     uint32_t GLName();                              // uploads if needed; 0 without a GL context
@@ -63,6 +66,7 @@ private:
     bool m_releaseAfterUpload = false;
     uint32_t m_glName = 0;
     uint32_t m_glContext = 0;                       // the GL context m_glName belongs to
+    static inline size_t s_live = 0;                // made and destroyed on the main thread only
 };
 
 uint32_t NextPowerOfTwo(uint32_t v);
