@@ -2,7 +2,7 @@
 // three places a player lingers: the main menu, the open book and a board level. Over each
 // stay the resident set (from /proc) must stay flat, and so must the live particles, the
 // board's effects and the textures: what grows a little with every frame or every move shows
-// only in a long run. A sanitizer build runs a minute in each place and checks the counts
+// only in a long run. A sanitizer build runs three minutes in each place and checks the counts
 // only; its shadow memory is in every resident figure. The last frame of each stay goes under
 // frames/longrun/.
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
-constexpr double kStaySeconds = 60;
+constexpr double kStaySeconds = 180;
 #else
 constexpr bool kSanitized = false;
 constexpr double kStaySeconds = 600;
@@ -48,8 +48,9 @@ constexpr double kStep = 1.0 / 20.0;
 constexpr uint64_t kDrawEvery = 20;
 // Loading has ended, the music and the place's own pictures are in, pools have filled.
 constexpr double kSettleSeconds = 20;
-// The first and the last tenth of a stay are compared.
-constexpr double kWindowSeconds = kStaySeconds / 10;
+// The first and the last minute of a stay are compared: long enough for the ambient particles
+// of the menu and the book to come round to their fewest.
+constexpr double kWindowSeconds = 60;
 // The resident set may move by this much over a stay: the allocator keeps freed blocks in
 // its arenas, and the software renderer compiles a variant of its shaders the first time a
 // combination of states is drawn. A leak of a texture or a sound a minute is far above it.
