@@ -96,3 +96,9 @@ HRESULT CTextureManager::OnDestroyDevice() {
 }
 
 void CTextureManager::RemoveAll() { m_textures.clear(); }
+
+size_t CTextureManager::LoadedCount() const {
+    size_t n = 0;
+    for (const auto& entry : m_textures) n += entry && entry->texture ? 1 : 0;
+    return n;
+}

@@ -1,6 +1,7 @@
 // The texture list: whole pictures (the book's pages and chapter pictures) loaded by path and
 // shared by index. Indices never change once given, so callers keep them for the whole run.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     HRESULT OnLostDevice();
     HRESULT OnDestroyDevice();
     void RemoveAll();
+    // Entries whose picture is loaded now.
+    size_t LoadedCount() const;
 
     plat::Device* m_device = nullptr;           // not owned
     std::vector<std::unique_ptr<TextureEntry>> m_textures;

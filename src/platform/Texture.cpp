@@ -51,12 +51,17 @@ void Stretch(const std::vector<uint32_t>& src, uint32_t sw, uint32_t sh, uint32_
 } // namespace
 
 Texture::Texture(uint32_t width, uint32_t height)
-    : m_width(width), m_height(height), m_pixels(size_t(width) * height, 0) {}
+    : m_width(width), m_height(height), m_pixels(size_t(width) * height, 0) {
+    ++s_live;
+}
 
 Texture::Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, TextureFilter filter)
-    : m_width(width), m_height(height), m_file(std::move(file)), m_filter(filter), m_releaseAfterUpload(true) {}
+    : m_width(width), m_height(height), m_file(std::move(file)), m_filter(filter), m_releaseAfterUpload(true) {
+    ++s_live;
+}
 
 Texture::~Texture() {
+    --s_live;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
 }

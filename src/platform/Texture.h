@@ -4,6 +4,7 @@
 // use such a picture is only its file's bytes, decoded when it is drawn or read. Image files
 // decode through libpng and libjpeg.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,6 +51,8 @@ public:
     void ReleasePixelsAfterUpload() { m_releaseAfterUpload = true; }
     // False while GL, or the picture's file bytes, hold the only copy of the pixels.
     bool PixelsInMemory() const { return !m_pixelsOnlyInGl && m_file.empty(); }
+    // Textures alive now, of every owner: what a long run watches for growth.
+    static size_t LiveCount() { return s_live; }
 
     // Device side (used by the platform only).
     uint32_t GLName();                              // uploads if needed; 0 without a GL context
@@ -70,6 +73,7 @@ private:
     bool m_releaseAfterUpload = false;
     uint32_t m_glName = 0;
     uint32_t m_glContext = 0;                       // the GL context m_glName belongs to
+    static inline size_t s_live = 0;                // made and destroyed on the main thread only
 };
 
 uint32_t NextPowerOfTwo(uint32_t v);
