@@ -11,6 +11,7 @@
 #include "base/SaveData.h"
 #include "board/LevelFile.h"
 #include "board/Playground.h"
+#include "ui/ControlsManager.h"
 
 namespace boardtest {
 
@@ -81,6 +82,8 @@ inline void BuildFromMap(CPlayground& board, int mode, const std::vector<std::st
     g_levelIndex = 0;
     g_random.Seed(4357);
     GameSRand(1);
+    // A hint left showing by an earlier board holds back the no-move timer and the hints.
+    g_controlsManager.CancelHint(true);
     const SLevelFile file = FileFromMap(rows, layers);
     board.ApplyLevelSettings(mode, 0);
     board.BuildLevel(file, 0);
