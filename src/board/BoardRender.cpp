@@ -458,9 +458,14 @@ struct BoardDraw {
         if (!d || b.m_darkOverlay.size() < row * rows) return;
         d->SetFVF(plat::FVF_XYZRHW | plat::FVF_DIFFUSE | plat::FVF_TEX1);
         d->SetTexture(0, nullptr);
+        // The frame draws flat; the overlay's light lives in its corners and must run smoothly
+        // between them, or the dark shows as a chequer of 32-pixel squares.
+        const uint32_t shading = d->GetRenderState(plat::RS::ShadeMode);
+        d->SetRenderState(plat::RS::ShadeMode, plat::SHADE_GOURAUD);
         for (int i = 0; i < rows; ++i)
             d->DrawPrimitiveUP(plat::PrimitiveType::TriangleList, 2 * quads, &b.m_darkOverlay[row * static_cast<size_t>(i)],
                                sizeof(plat::ScreenVertex));
+        d->SetRenderState(plat::RS::ShadeMode, shading);
     }
 
     void ResultsWindow() const {

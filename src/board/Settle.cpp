@@ -34,7 +34,8 @@ void CPlayground::SettleBoard() {
             g_pSoundManager.Play(SOUND_CASCADE, 0);
             g_pSoundManager.SetFrequency(SOUND_COMBO_NOTE, 3.0f + 0.25f * static_cast<float>(m_combo));
             g_pSoundManager.Play(SOUND_COMBO_NOTE, 0);
-            m_settled = true;
+            // Not settled: the cascade has just marked pieces. A tool that waits for a still
+            // board would hold the columns now and their gaps could never fill again.
             return;
         }
         m_combo = 0;

@@ -18,6 +18,9 @@ constexpr float kFadePeriod = 0.1f;
 // Far more copies of one sound than can ever overlap audibly; a list asking for millions of
 // buffers would otherwise exhaust memory while loading.
 constexpr int kMaxBuffers = 64;
+// Music runs for half a minute and more, 5 MB and up once decoded: such sounds stay compressed
+// and are decoded as they play. The effects, all well under this, are held decoded, ready at once.
+constexpr size_t kStreamAboveBytes = 1024 * 1024;
 
 bool StatusSaysPlaying(uint32_t status) {
     return status != 0 && status != DSBSTATUS_BUFFERLOST && status != DSBSTATUS_TERMINATED;
@@ -123,17 +126,23 @@ HRESULT CSoundManager::AddSound(const char16_t* path, int idHash, int groupHash,
     record->m_targetVolume = 1.0f;
 
     std::vector<uint8_t> data;
+    std::shared_ptr<const OggStream> stream;
     plat::WaveFormat format;
-    const int decoded = LoadOggFile(path, &data, &format);
+    const int decoded = LoadOggSound(path, kStreamAboveBytes, &data, &stream, &format);
     if (decoded == -1) return E_FAIL;
-    if (decoded != 0) data.clear();   // opened but not decoded: the buffer below refuses no data
+    if (decoded != 0) {   // opened but not decoded: the buffer below refuses no data
+        data.clear();
+        stream.reset();
+    }
 
     plat::SoundBufferDesc desc;
     desc.flags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
-    desc.bufferBytes = static_cast<uint32_t>(data.size());
+    desc.bufferBytes = stream ? stream->frames * static_cast<uint32_t>(format.blockAlign)
+                              : static_cast<uint32_t>(data.size());
     desc.format = &format;
     std::unique_ptr<plat::SoundBuffer> buffer;
-    HRESULT hr = m_pDS->CreateSoundBuffer(desc, &buffer);
+    HRESULT hr = stream ? m_pDS->CreateStreamingBuffer(desc, NewOggCursor(stream), &buffer)
+                        : m_pDS->CreateSoundBuffer(desc, &buffer);
     if (FAILED(hr)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"AddSound->Failed creating SoundBuffer!\nHR=%x\n",
                     static_cast<unsigned>(hr));
@@ -141,7 +150,7 @@ HRESULT CSoundManager::AddSound(const char16_t* path, int idHash, int groupHash,
     }
     int restored = 0;
     RestoreBuffer(buffer.get(), &restored);
-    hr = buffer->SetData(std::move(data));
+    hr = stream ? S_OK : buffer->SetData(std::move(data));
     if (FAILED(hr)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"AddSound->Failed LOCK on buffer!\n");
         return hr;

@@ -1,5 +1,6 @@
-// The sound manager: every sound of the game decoded into buffers that share its data, played
-// by index, grouped for the volume sliders, with volume fades stepped by the frame loop.
+// The sound manager: every sound of the game in buffers that share its data (decoded, or for a
+// long one its compressed bytes), played by index, grouped for the volume sliders, with volume
+// fades stepped by the frame loop.
 #pragma once
 #include <cstdint>
 #include <memory>

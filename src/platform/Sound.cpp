@@ -104,9 +104,7 @@ HRESULT SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, std::unique_
         out->reset(new SoundBuffer(m_core, true));
         return S_OK;
     }
-    if (desc.format == nullptr || !IsValidPcmFormat(*desc.format, true)) return E_INVALIDARG;
-    const WaveFormat& format = *desc.format;
-    if (desc.bufferBytes == 0 || desc.bufferBytes % format.blockAlign != 0) return E_INVALIDARG;
+    if (!IsValidSecondary(desc)) return E_INVALIDARG;
 
     // calloc: a new buffer is silence, and the pages of a large one stay untouched (and cost
     // nothing) until its data is written, or are never touched when the data is handed over.
@@ -115,13 +113,38 @@ HRESULT SoundDevice::CreateSoundBuffer(const SoundBufferDesc& desc, std::unique_
     if (!pcm) return E_OUTOFMEMORY;
     std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(m_core, false));
     std::lock_guard<std::mutex> guard(m_core->lock);
-    buffer->m_format = format;
-    buffer->m_bytes = desc.bufferBytes;
+    SetUpSecondary(*buffer, desc);
     buffer->m_pcm = std::move(pcm);
     buffer->m_voice.samples = buffer->m_pcm.get();
-    buffer->m_voice.channels = format.channels;
-    buffer->m_voice.frames = desc.bufferBytes / format.blockAlign;
-    buffer->m_voice.frequency = format.samplesPerSec;
+    *out = std::move(buffer);
+    return S_OK;
+}
+
+bool SoundDevice::IsValidSecondary(const SoundBufferDesc& desc) {
+    if ((desc.flags & DSBCAPS_PRIMARYBUFFER) || desc.format == nullptr || !IsValidPcmFormat(*desc.format, true))
+        return false;
+    return desc.bufferBytes != 0 && desc.bufferBytes % desc.format->blockAlign == 0;
+}
+
+void SoundDevice::SetUpSecondary(SoundBuffer& buffer, const SoundBufferDesc& desc) {
+    const WaveFormat& format = *desc.format;
+    buffer.m_format = format;
+    buffer.m_bytes = desc.bufferBytes;
+    buffer.m_voice.channels = format.channels;
+    buffer.m_voice.frames = desc.bufferBytes / format.blockAlign;
+    buffer.m_voice.frequency = format.samplesPerSec;
+}
+
+HRESULT SoundDevice::CreateStreamingBuffer(const SoundBufferDesc& desc, std::unique_ptr<MixSource> source,
+                                           std::unique_ptr<SoundBuffer>* out) {
+    if (out == nullptr) return E_INVALIDARG;
+    out->reset();
+    if (source == nullptr || !IsValidSecondary(desc)) return E_INVALIDARG;
+    std::unique_ptr<SoundBuffer> buffer(new SoundBuffer(m_core, false));
+    std::lock_guard<std::mutex> guard(m_core->lock);
+    SetUpSecondary(*buffer, desc);
+    buffer->m_source = std::move(source);
+    buffer->m_voice.source = buffer->m_source.get();
     *out = std::move(buffer);
     return S_OK;
 }
@@ -132,10 +155,18 @@ HRESULT SoundDevice::DuplicateSoundBuffer(const SoundBuffer& original, std::uniq
     if (original.m_primary || original.m_core != m_core) return E_INVALIDARG;
     std::unique_ptr<SoundBuffer> copy(new SoundBuffer(m_core, false));
     std::lock_guard<std::mutex> guard(m_core->lock);
+    // A streamed sound is shared through its bytes; the play position is the copy's own.
+    std::unique_ptr<MixSource> cursor;
+    if (original.m_source != nullptr) {
+        cursor = original.m_source->NewCursor();
+        if (cursor == nullptr) return E_OUTOFMEMORY;
+    }
     copy->m_format = original.m_format;
     copy->m_bytes = original.m_bytes;
     copy->m_pcm = original.m_pcm;
+    copy->m_source = std::move(cursor);
     copy->m_voice = original.m_voice;
+    copy->m_voice.source = copy->m_source.get();
     copy->m_voice.position = 0;
     copy->m_voice.playing = false;
     copy->m_voice.looping = false;
@@ -255,14 +286,14 @@ HRESULT SoundBuffer::GetFrequency(uint32_t* hz) const {
 HRESULT SoundBuffer::Restore() { return S_OK; }
 
 HRESULT SoundBuffer::SetData(const void* data, uint32_t bytes) {
-    if (m_primary || data == nullptr || bytes != m_bytes) return E_INVALIDARG;
+    if (m_primary || m_source != nullptr || data == nullptr || bytes != m_bytes) return E_INVALIDARG;
     std::lock_guard<std::mutex> guard(m_core->lock);
     std::memcpy(m_pcm.get(), data, bytes);
     return S_OK;
 }
 
 HRESULT SoundBuffer::SetData(std::vector<uint8_t>&& data) {
-    if (m_primary || data.size() != m_bytes) return E_INVALIDARG;
+    if (m_primary || m_source != nullptr || data.size() != m_bytes) return E_INVALIDARG;
     // Duplicates play the same memory, so it is filled in place for them.
     if (m_pcm.use_count() > 1) return SetData(data.data(), static_cast<uint32_t>(data.size()));
     // Taken over instead of copied: a decoded sound never exists twice, not even for a moment.

@@ -1,5 +1,6 @@
-// The sound device and its buffers: whole sounds in memory, played once or looping with their
-// own volume, pan and frequency, mixed in software onto the SDL audio output.
+// The sound device and its buffers: whole sounds in memory (or, for long ones, a source that
+// decodes them as they play), played once or looping with their own volume, pan and frequency,
+// mixed in software onto the SDL audio output.
 // The mixer runs on SDL's audio thread; every call below takes the device's one lock.
 #pragma once
 #include <cstdint>
@@ -67,7 +68,8 @@ public:
     HRESULT GetFrequency(uint32_t* hz) const;
     // Memory buffers are never lost: always S_OK.
     HRESULT Restore();
-    // Copies the whole data in (the size the buffer was created with).
+    // Copies the whole data in (the size the buffer was created with). A streaming buffer has no
+    // data to write: E_INVALIDARG.
     HRESULT SetData(const void* data, uint32_t bytes);
     // The same, taking the bytes over without a copy where no duplicate shares the buffer yet.
     HRESULT SetData(std::vector<uint8_t>&& data);
@@ -83,6 +85,7 @@ private:
     bool m_primary;
     WaveFormat m_format{};
     std::shared_ptr<int16_t[]> m_pcm;   // shared by the duplicates
+    std::unique_ptr<MixSource> m_source;   // a streaming buffer's own play cursor
     uint32_t m_bytes = 0;
     MixVoice m_voice;                   // guarded by the core's lock
 };
@@ -96,6 +99,10 @@ public:
     // The primary buffer (DSBCAPS_PRIMARYBUFFER, no size, no format) or a secondary buffer of
     // 1 or 2 channels, 16 bits and a non-zero size that is a whole number of frames.
     HRESULT CreateSoundBuffer(const SoundBufferDesc& desc, std::unique_ptr<SoundBuffer>* out);
+    // A secondary buffer as above whose data is never held: `source` makes it as it plays. It
+    // behaves as a buffer of desc.bufferBytes filled with the source's frames.
+    HRESULT CreateStreamingBuffer(const SoundBufferDesc& desc, std::unique_ptr<MixSource> source,
+                                  std::unique_ptr<SoundBuffer>* out);
     // A new buffer on the same data with its own position, state, volume, pan and frequency.
     HRESULT DuplicateSoundBuffer(const SoundBuffer& original, std::unique_ptr<SoundBuffer>* out);
 
@@ -108,6 +115,9 @@ public:
 private:
     friend HRESULT CreateSoundDevice(std::unique_ptr<SoundDevice>* out);
     explicit SoundDevice(std::shared_ptr<SoundCore> core);
+    static bool IsValidSecondary(const SoundBufferDesc& desc);
+    // Format, size and voice of a new secondary buffer; under the core's lock.
+    static void SetUpSecondary(SoundBuffer& buffer, const SoundBufferDesc& desc);
     std::shared_ptr<SoundCore> m_core;
 };
 

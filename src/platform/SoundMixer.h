@@ -1,8 +1,10 @@
-// The software mixer: voices over shared 16-bit PCM, summed into an interleaved stereo block.
-// A pure function of its inputs, so tests and benchmarks drive it without an audio device.
+// The software mixer: voices over shared 16-bit PCM, or over a source that produces it as it
+// plays, summed into an interleaved stereo block. A pure function of its inputs (and of what the
+// sources give), so tests and benchmarks drive it without an audio device.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace plat {
@@ -19,8 +21,27 @@ constexpr uint32_t SOUND_FREQUENCY_MAX = 200000;
 // keeps its fraction without drifting over a long loop.
 constexpr int kPositionShift = 32;
 
+// The PCM of a long sound made while it plays, so that it is never held whole. One source is
+// one play position: the mixer asks for the frames it is about to read, mostly in order.
+class MixSource {
+public:
+    virtual ~MixSource() = default;
+    // Frames [first, first + count) interleaved, valid until the next call; first + count is
+    // within the voice's frames and count at most kMixSourceFrames. Null when the data cannot
+    // be had: the voice then ends as a one-shot does.
+    virtual const int16_t* Frames(uint32_t first, uint32_t count) = 0;
+    // The first frame, which follows the last one in a loop.
+    virtual const int16_t* FirstFrame() const = 0;
+    // A source of its own over the same sound, for a buffer that shares it.
+    virtual std::unique_ptr<MixSource> NewCursor() const = 0;
+};
+
+// The longest run of frames the mixer asks a source for at once.
+constexpr uint32_t kMixSourceFrames = 4096;
+
 struct MixVoice {
     const int16_t* samples = nullptr;  // interleaved, `channels` per frame
+    MixSource* source = nullptr;       // instead of `samples` for a streamed sound
     uint32_t channels = 1;             // 1 or 2
     uint32_t frames = 0;
     uint64_t position = 0;             // fixed point, see kPositionShift

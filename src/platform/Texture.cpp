@@ -53,6 +53,9 @@ void Stretch(const std::vector<uint32_t>& src, uint32_t sw, uint32_t sh, uint32_
 Texture::Texture(uint32_t width, uint32_t height)
     : m_width(width), m_height(height), m_pixels(size_t(width) * height, 0) {}
 
+Texture::Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, TextureFilter filter)
+    : m_width(width), m_height(height), m_file(std::move(file)), m_filter(filter), m_releaseAfterUpload(true) {}
+
 Texture::~Texture() {
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
@@ -68,7 +71,35 @@ const uint32_t* Texture::Pixels() const {
     return m_pixels.data();
 }
 
+namespace {
+// Fits a decoded picture into the texture's pixels (see TextureFilter).
+void FitPicture(const std::vector<uint32_t>& argb, uint32_t w, uint32_t h, TextureFilter filter, uint32_t* dst,
+                uint32_t tw, uint32_t th) {
+    if (filter == TextureFilter::None || (tw == w && th == h)) {
+        for (uint32_t y = 0; y < h; ++y) std::copy_n(argb.data() + size_t(y) * w, w, dst + size_t(y) * tw);
+    } else {
+        Stretch(argb, w, h, dst, tw, th);
+    }
+}
+} // namespace
+
+void Texture::DecodeFile() const {
+    if (m_file.empty()) return;
+    std::vector<uint8_t> file = std::move(m_file);
+    m_file = std::vector<uint8_t>();
+    m_pixels.assign(size_t(m_width) * m_height, 0);
+    // The bytes decoded when the texture was made, so this only fails when memory runs out.
+    detail::DecodedImage image;
+    if (FAILED(detail::DecodeImageBytes(file.data(), file.size(), image)) || NextPowerOfTwo(image.width) != m_width ||
+        NextPowerOfTwo(image.height) != m_height) {
+        std::fprintf(stderr, "A %u x %u picture could not be decoded again\n", m_width, m_height);
+        return;
+    }
+    FitPicture(image.argb, image.width, image.height, m_filter, m_pixels.data(), m_width, m_height);
+}
+
 void Texture::TakePixelsBack() const {
+    DecodeFile();
     if (!m_pixelsOnlyInGl) return;
     m_pixelsOnlyInGl = false;
     detail::RemoveGlContextUser(const_cast<Texture*>(this));
@@ -104,6 +135,7 @@ uint32_t Texture::GLName() {
         m_glContext = context;
     }
     if (m_glName == 0) {
+        DecodeFile();
         glGenTextures(1, &m_glName);
         glBindTexture(GL_TEXTURE_2D, m_glName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -141,11 +173,12 @@ uint32_t NextPowerOfTwo(uint32_t v) {
     return v + 1;
 }
 
-HRESULT DecodeImageFile(const char16_t* path, std::vector<uint32_t>& argb, ImageInfo& info) {
+namespace {
+// Reads and decodes the file; `bytes` keeps what was read.
+HRESULT ReadImageFile(const char16_t* path, std::vector<uint8_t>& bytes, std::vector<uint32_t>& argb, ImageInfo& info) {
     argb.clear();
     info = ImageInfo{};
     if (!path || !*path) return E_NOTFOUND;
-    std::vector<uint8_t> bytes;
     HRESULT hr = ReadWholeFile(path, bytes, kMaxImageFileBytes);
     if (FAILED(hr)) return hr;
     detail::DecodedImage image;
@@ -158,27 +191,29 @@ HRESULT DecodeImageFile(const char16_t* path, std::vector<uint32_t>& argb, Image
     argb = std::move(image.argb);
     return S_OK;
 }
+} // namespace
 
+HRESULT DecodeImageFile(const char16_t* path, std::vector<uint32_t>& argb, ImageInfo& info) {
+    std::vector<uint8_t> bytes;
+    return ReadImageFile(path, bytes, argb, info);
+}
+
+// The picture is decoded here, so that a bad file fails now, and then kept as its file bytes
+// (a tenth of its pixels, or less) until it is first drawn or read: many pictures wait a long
+// time for that, the book's until a level is over.
 HRESULT CreateTextureFromFile(Device*, const char16_t* path, TextureFilter filter, ImageInfo* info,
                               std::unique_ptr<Texture>& out) {
     out.reset();
+    std::vector<uint8_t> bytes;
     std::vector<uint32_t> argb;
     ImageInfo fileInfo;
-    const HRESULT hr = DecodeImageFile(path, argb, fileInfo);
+    const HRESULT hr = ReadImageFile(path, bytes, argb, fileInfo);
     if (FAILED(hr)) return hr;
+    argb = std::vector<uint32_t>();
+    bytes.shrink_to_fit();
     const uint32_t w = fileInfo.width, h = fileInfo.height;
-    auto texture = std::make_unique<Texture>(NextPowerOfTwo(w), NextPowerOfTwo(h));
-    uint32_t* dst = texture->Pixels();
-    const uint32_t tw = texture->Width(), th = texture->Height();
-    if (filter == TextureFilter::None || (tw == w && th == h)) {
-        for (uint32_t y = 0; y < h; ++y) std::copy_n(argb.data() + size_t(y) * w, w, dst + size_t(y) * tw);
-    } else {
-        Stretch(argb, w, h, dst, tw, th);
-    }
-    texture->MarkDirty();
-    texture->ReleasePixelsAfterUpload();
+    out.reset(new Texture(NextPowerOfTwo(w), NextPowerOfTwo(h), std::move(bytes), filter));
     if (info) *info = fileInfo;
-    out = std::move(texture);
     return S_OK;
 }
 

@@ -1,6 +1,7 @@
 // Textures: ARGB pixels uploaded to GL on first use. A device reset loses nothing: the pixels
 // stay in memory, or (for pictures from files, which nothing edits) live on in the GL texture
-// alone and come back from it when the context ends or someone asks for them. Image files
+// alone and come back from it when the context ends or someone asks for them. Until its first
+// use such a picture is only its file's bytes, decoded when it is drawn or read. Image files
 // decode through libpng and libjpeg.
 #pragma once
 #include <cstdint>
@@ -47,19 +48,25 @@ public:
     // The pixels go once they are uploaded: for a picture nothing draws into, GL's copy is the
     // only one needed.
     void ReleasePixelsAfterUpload() { m_releaseAfterUpload = true; }
-    // False while GL holds the only copy of the pixels.
-    bool PixelsInMemory() const { return !m_pixelsOnlyInGl; }
+    // False while GL, or the picture's file bytes, hold the only copy of the pixels.
+    bool PixelsInMemory() const { return !m_pixelsOnlyInGl && m_file.empty(); }
 
     // Device side (used by the platform only).
     uint32_t GLName();                              // uploads if needed; 0 without a GL context
     bool m_dirty = true;
 private:
+    friend HRESULT CreateTextureFromFile(Device*, const char16_t*, TextureFilter, ImageInfo*, std::unique_ptr<Texture>&);
+    // A picture held as its checked file bytes until first used.
+    Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, TextureFilter filter);
     void SaveBeforeContextEnds() override;
     void TakePixelsBack() const;
+    void DecodeFile() const;
 
     uint32_t m_width, m_height;
     mutable std::vector<uint32_t> m_pixels;
     mutable bool m_pixelsOnlyInGl = false;
+    mutable std::vector<uint8_t> m_file;            // the picture's file while nothing used it
+    TextureFilter m_filter = TextureFilter::None;
     bool m_releaseAfterUpload = false;
     uint32_t m_glName = 0;
     uint32_t m_glContext = 0;                       // the GL context m_glName belongs to

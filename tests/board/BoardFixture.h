@@ -123,6 +123,15 @@ inline void BuildFromMap(CPlayground& board, int mode, const std::vector<std::st
     board.m_inventory = {-1, -1, -1};
 }
 
+// A swap-mode board at rest where the piece at (2, 3) has just landed in a row of three 3s:
+// the next settle step finds the cascade.
+inline void BuildLandedRun(CPlayground& board) {
+    BuildFromMap(board, MODE_SWAP, {"1 2 3 4 1", "2 3 4 1 2", "3 3 3 2 4", "4 1 2 1 3"});
+    board.m_motion = false;
+    board.m_settled = false;
+    board.PieceAt(2, 3)->m_flags |= PIECE_FLAG_CHECK_ON_LANDING;
+}
+
 inline int KindAt(const CPlayground& b, int x, int y) {
     const CBoardPiece* p = b.PieceAt(x, y);
     return p ? p->m_kind : -1;

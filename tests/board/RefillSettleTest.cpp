@@ -86,7 +86,7 @@ TEST(Refill, CeilingsBlockersAndHeldColumns) {
 
 TEST(Settle, MotionRestartsTheTimerAndARestingBoardCascades) {
     CPlayground board;
-    BuildFromMap(board, MODE_SWAP, {"1 2 3 4 1", "2 3 4 1 2", "3 3 3 2 4", "4 1 2 1 3"});
+    BuildLandedRun(board);
     board.m_motion = true;
     board.m_noMoveTimer = 1;
     board.m_settled = true;
@@ -95,9 +95,8 @@ TEST(Settle, MotionRestartsTheTimerAndARestingBoardCascades) {
     EXPECT_FLOAT_EQ(board.m_noMoveTimer, 5.0f);
 
     board.m_motion = false;
-    board.PieceAt(2, 3)->m_flags |= PIECE_FLAG_CHECK_ON_LANDING;
     board.SettleBoard();
-    EXPECT_TRUE(board.m_settled);
+    EXPECT_FALSE(board.m_settled);   // the cascade's marked pieces are about to move
     EXPECT_EQ(board.m_combo, 1);
     EXPECT_EQ(StateAt(board, 1, 3), PIECE_MARKED);
     EXPECT_EQ(board.PieceAt(2, 3)->m_flags & PIECE_FLAG_CHECK_ON_LANDING, 0);

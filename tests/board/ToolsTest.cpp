@@ -113,6 +113,28 @@ TEST(Tools, ColourBoltsFlyToTheNearestPiecesOfTheColour) {
     EXPECT_EQ(found.x, -1);
 }
 
+// A cascade found when the colour bolts have waited their second: the tool must not hold the
+// columns over the cascade's gaps, or the board never settles and the tool never strikes.
+TEST(Tools, ColourBoltsStartedDuringACascadeStillStrike) {
+    CPlayground board;
+    BuildLandedRun(board);
+    board.m_phase = PHASE_PLAY;
+    board.m_busy = 0;
+    board.SettleBoard();
+    ASSERT_EQ(StateAt(board, 1, 3), PIECE_MARKED);
+    ASSERT_TRUE(board.UseTool(TOOL_COLOUR_BOLTS, 4, 1));
+    board.m_toolTimer = 1;
+    for (int i = 0; i < 1000 && board.m_activeTool != -1; ++i) {
+        board.UpdateEffects(kDt, 0);
+        board.UpdateTool(kDt, 0);
+        board.UpdateCells(kDt);
+        board.SettleBoard();
+    }
+    EXPECT_EQ(board.m_activeTool, -1);
+    EXPECT_EQ(board.m_busy, 0);
+    for (int x = 1; x <= 5; ++x) EXPECT_NE(board.PieceAt(x, 3), nullptr) << x;
+}
+
 TEST(Tools, TheShuffleRecoloursFreePiecesOnly) {
     CPlayground board;
     BuildFromMap(board, MODE_SWAP, {"1 2* 3", "2# 3 C"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +21,14 @@ using e2e::GameProcess;
 using e2e::WaitFor;
 namespace fs = std::filesystem;
 
-// The game's peak once it shows its menu: about 130 MB here on the software renderer, which
-// alone (its library, context, framebuffers and compiled shaders) holds about 90 MB of it; the
-// decoded sounds are about 17 MB. The limit keeps back what was mended (holes left by decode
-// buffers, pictures held twice), which had the peak at 155 to 165 MB.
+// The game's peak once it shows its menu: 131 to 137 MB on a 15-core machine with the
+// software renderer, and about 10 MB more where its rasteriser lags further behind. Of it,
+// about 65 MB are the renderer's library pages (the compiler alone 57 MB) and some 40 MB the
+// renderer's own memory: the uploaded pictures (13 MB), the frame and window buffers (9 MB),
+// the vertex stream with the copies of it still in flight (4 to 8 MB) and the compiled shaders
+// (8 MB). The sounds hold under 4 MB (the music stays compressed) and pictures not yet drawn
+// only their file bytes. The limit keeps back what was mended: decode holes, pictures held
+// twice and decoded music had the peak at 150 to 165 MB.
 constexpr long kPeakLimitKb = 150L * 1024;
 
 // A field of /proc/<pid>/status in kB, or -1 when the process or the field is gone.
@@ -66,6 +71,7 @@ TEST(GameMemory, MenuPeakStaysUnderTheLimit) {
         const long peak = StatusKb(game.Pid(), "VmHWM");
         ASSERT_GT(peak, 0);
         RecordProperty("VmHWM_kB", std::to_string(peak));
+        std::printf("peak resident set in the menu: %ld kB\n", peak);
         EXPECT_LT(peak, kPeakLimitKb) << "peak resident set " << peak / 1024 << " MB";
         game.Terminate();
         EXPECT_EQ(game.WaitExitCode(60s), 0) << game.Stderr();

@@ -217,9 +217,9 @@ TEST_F(TextureFiles, WritersRefuseWhatTheyCannotWrite) {
 
 } // namespace
 
-// A picture from a file lives on in GL alone once uploaded (one copy, not two), yet nothing is
-// lost: asking for its pixels brings them back, and a context that ends hands them back first,
-// so the next context draws the same picture.
+// A picture from a file is its file's bytes until first drawn, and lives on in GL alone once
+// uploaded (one copy, not two), yet nothing is lost: asking for its pixels brings them back,
+// and a context that ends hands them back first, so the next context draws the same picture.
 TEST_F(TextureFiles, UploadedPicturesKeepOneCopyAndLoseNothing) {
     std::vector<uint32_t> picture(8 * 4);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x050301u);
@@ -235,8 +235,12 @@ TEST_F(TextureFiles, UploadedPicturesKeepOneCopyAndLoseNothing) {
 
     std::unique_ptr<Texture> fromFile;
     ASSERT_EQ(CreateTextureFromFile(nullptr, m_dir.Game("p.png").c_str(), TextureFilter::None, nullptr, fromFile), S_OK);
-    EXPECT_TRUE(fromFile->PixelsInMemory());
+    // Until it is first drawn the picture is only its file's bytes, kept in memory: the file
+    // may be gone by then.
+    EXPECT_FALSE(fromFile->PixelsInMemory());
+    std::filesystem::rename(m_dir / "p.png", m_dir / "gone.png");
     ASSERT_NE(fromFile->GLName(), 0u);
+    std::filesystem::rename(m_dir / "gone.png", m_dir / "p.png");
     EXPECT_FALSE(fromFile->PixelsInMemory());
     EXPECT_TRUE(samePicture(*fromFile));   // read back from GL
     EXPECT_TRUE(fromFile->PixelsInMemory());
