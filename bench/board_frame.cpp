@@ -1,6 +1,6 @@
-// One whole board frame of the largest generated level: the frame update, then the background,
-// board, panel and particles drawn into the offscreen frame, finished with a one-pixel read-back
-// so the GPU's work is counted.
+// One whole board frame of the largest generated level: the frame update, then the background
+// (the first chapter's, with the most layers), board, panel and particles drawn into the
+// offscreen frame, finished with a one-pixel read-back so the GPU's work is counted.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,36 +9,21 @@
 
 #include "../tests/board/BoardDrawWorld.h"
 #include "base/GameRand.h"
+#include "base/Paths.h"
 #include "base/Random.h"
+#include "base/WideText.h"
 #include "board/LevelFile.h"
 #include "platform/Files.h"
+#include "screens/Back.h"
 
 namespace {
 
 std::filesystem::path ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
 
-// The level file with the most bytes, that is the largest board.
-bool LargestLevel(SLevelFile& level, int& ordinal) {
-    size_t best = 0;
-    for (int o = 0; o < 84; ++o) {
-        const std::u16string path = boardtest::GamePath(ProgramFolder() / "Data" / "levels" /
-                                                        "rect" / ("rect" + std::to_string(o) + ".grd"));
-        std::vector<uint8_t> bytes;
-        if (FAILED(plat::ReadWholeFile(path.c_str(), bytes)) || bytes.size() <= best) continue;
-        std::string why;
-        SLevelFile file;
-        if (!ParseLevelFile(bytes.data(), bytes.size(), file, why)) continue;
-        best = bytes.size();
-        level = std::move(file);
-        ordinal = o;
-    }
-    return best > 0;
-}
-
 void BM_BoardFrame(benchmark::State& state) {
     SLevelFile level;
     int ordinal = 0;
-    if (!LargestLevel(level, ordinal)) {
+    if (!boardtest::LargestLevel(ProgramFolder(), level, ordinal)) {
         state.SkipWithError("no level files beside the program");
         return;
     }
@@ -50,6 +35,14 @@ void BM_BoardFrame(benchmark::State& state) {
     boardtest::BoardDrawWorld world(board, ProgramFolder());
     if (!world.Ok()) {
         state.SkipWithError("no OpenGL or no board art here");
+        return;
+    }
+    WStrCopy(g_dataFolder, MAX_PATH_CHARS, boardtest::GamePath(ProgramFolder() / "Data").c_str());
+    g_back.OnCreateDevice(&world.Device());
+    if (FAILED(g_back.ChangeState(BACK_GAME_BACKGROUND, 0, 0))) {
+        g_back.OnDestroyDevice();
+        g_back.Release();
+        state.SkipWithError("no chapter background beside the program");
         return;
     }
     // Past the fade-in, so the whole board and panel are drawn at full strength.
@@ -67,6 +60,9 @@ void BM_BoardFrame(benchmark::State& state) {
     world.Draw();
     state.counters["draws"] = static_cast<double>(world.Device().DrawCallCount());
     state.counters["pieces"] = static_cast<double>((board.m_width - 2) * (board.m_height - 2));
+    g_back.OnDestroyDevice();
+    g_back.Release();
+    g_dataFolder[0] = 0;
 }
 BENCHMARK(BM_BoardFrame)->Arg(MODE_SWAP)->Arg(MODE_CHAIN)->Unit(benchmark::kMillisecond)->UseRealTime();
 

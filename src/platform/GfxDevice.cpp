@@ -175,6 +175,15 @@ struct Device::Impl {
     uint64_t wvpVersion = 0, normalVersion = 0;
     bool reportedProgramError = false;
 
+    // Shortcuts that draw the same pixels with less work for the rasteriser (tests turn them
+    // off to draw the reference picture).
+    bool shortcuts = true;
+    bool nearestStage0 = false;   // stage 0 is sampled at texel centres only
+    // A clear leaves depth for the first draw that tests it, so that a frame drawn without
+    // depth never binds the framebuffer with it and is drawn in one pass from its clear.
+    bool depthClearPending = false;
+    float pendingDepth = 1.0f;
+
     Impl() { SetDefaults(); }
 
     // The classic device's power-on values: the game sets only what it needs, so anything it
@@ -220,7 +229,11 @@ struct Device::Impl {
     bool AlphaTestChangesNothing() const;
     bool SelectProgram(const VertexLayout& layout, uint32_t textured);
     void UploadUniforms(detail::FixedFunctionProgram& p);
-    bool Prepare(const VertexLayout& layout);
+    bool Prepare(const VertexLayout& layout, bool nearest = false);
+    bool MaySampleNearest(const VertexLayout& layout, const Texture* texture);
+    void UpdateWvp();
+    bool WvpAffine();
+    bool TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, const Texture* texture);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
     GLint StreamVertices(const void* data, size_t bytes, uint32_t stride);
@@ -339,6 +352,17 @@ void Device::Impl::BindFrame(bool depth) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     if (!fromFrame) glViewport(0, 0, kFrameWidth, kFrameHeight);
     shadow.framebuffer = target;
+    if (depth && depthClearPending) {
+        depthClearPending = false;
+        // A clear reaches the whole depth buffer whatever the write state says.
+        if (!shadow.depthMask) {
+            glDepthMask(GL_TRUE);
+            shadow.depthMask = true;
+            glStatesDirty = true;
+        }
+        glClearDepth(pendingDepth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 }
 
 void Device::Impl::ApplyGlStates() {
@@ -384,7 +408,9 @@ void Device::Impl::ApplySamplers() {
     static constexpr GLenum kParams[4] = {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S,
                                           GL_TEXTURE_WRAP_T};
     for (size_t s = 0; s < kStages; ++s) {
-        const GLint values[4] = {GlFilter(ss[s][Index(SS::MinFilter)]), GlFilter(ss[s][Index(SS::MagFilter)]),
+        const bool nearest = s == 0 && nearestStage0;
+        const GLint values[4] = {nearest ? GL_NEAREST : GlFilter(ss[s][Index(SS::MinFilter)]),
+                                 nearest ? GL_NEAREST : GlFilter(ss[s][Index(SS::MagFilter)]),
                                  GlAddress(ss[s][Index(SS::AddressU)]), GlAddress(ss[s][Index(SS::AddressV)])};
         for (size_t i = 0; i < 4; ++i) {
             if (shadow.sampler[s][i] == values[i]) continue;
@@ -490,21 +516,67 @@ bool Device::Impl::SelectProgram(const VertexLayout& layout, uint32_t textured) 
     return true;
 }
 
+void Device::Impl::UpdateWvp() {
+    if (wvpVersion == transformVersion) return;
+    // Row-vector matrices: clip = p * World * View * Projection, then the 0..1 depth range to GL's -1..1.
+    Matrix depth;
+    MatrixMultiply(&wvp, &transforms[0], &transforms[1]);
+    MatrixMultiply(&wvp, &wvp, &transforms[2]);
+    MatrixIdentity(&depth);
+    depth.m[2][2] = 2.0f;
+    depth.m[3][2] = -1.0f;
+    MatrixMultiply(&wvp, &wvp, &depth);
+    wvpVersion = transformVersion;
+}
+
+// w = p * column 3: 1 for every vertex when that column is (0, 0, 0, 1).
+bool Device::Impl::WvpAffine() {
+    UpdateWvp();
+    return wvp.m[0][3] == 0 && wvp.m[1][3] == 0 && wvp.m[2][3] == 0 && wvp.m[3][3] == 1;
+}
+
+// A quad (top-left, top-right, bottom-left, bottom-right) that lands on whole pixels, upright,
+// one texel to a pixel, with its texture edges on texel edges: every pixel centre samples a
+// texel centre, where linear filtering returns that texel alone, as nearest filtering does.
+bool Device::Impl::TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout,
+                                const Texture* texture) {
+    float x[4], y[4], u[4], v[4];
+    const Matrix& m = wvp;
+    for (int k = 0; k < 4; ++k) {
+        float p[3], t[2];
+        std::memcpy(p, quad + size_t(k) * stride, sizeof p);
+        std::memcpy(t, quad + size_t(k) * stride + layout.tex0Offset, sizeof t);
+        const float cx = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
+        const float cy = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
+        x[k] = (cx + 1.0f) * (kFrameWidth / 2.0f);
+        y[k] = (cy + 1.0f) * (kFrameHeight / 2.0f);
+        u[k] = t[0] * static_cast<float>(texture->Width());
+        v[k] = t[1] * static_cast<float>(texture->Height());
+    }
+    // Far below the rasteriser's sub-pixel step and the filter's weight step.
+    constexpr float kSlack = 1.0f / 1024;
+    const auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+    const auto whole = [&same](float a) { return same(a, std::round(a)); };
+    const bool upright = same(x[0], x[2]) && same(x[1], x[3]) && same(y[0], y[1]) && same(y[2], y[3]) &&
+                         same(u[0], u[2]) && same(u[1], u[3]) && same(v[0], v[1]) && same(v[2], v[3]);
+    return upright && whole(x[0]) && whole(y[0]) && whole(x[1]) && whole(y[2]) && whole(u[0]) && whole(v[0]) &&
+           same(std::fabs(x[1] - x[0]), std::fabs(u[1] - u[0])) && same(std::fabs(y[2] - y[0]), std::fabs(v[2] - v[0]));
+}
+
+// Quads of this draw can be judged by TexelCentred: stage 0 filters linearly a texture it
+// samples, through an affine transform.
+bool Device::Impl::MaySampleNearest(const VertexLayout& layout, const Texture* texture) {
+    return shortcuts && !layout.preTransformed && layout.texSets >= 1 && texture && texture->Width() > 0 &&
+           texture->Height() > 0 && tss[0][Index(TSS::ColorOp)] != TOP_DISABLE &&
+           (ss[0][Index(SS::MinFilter)] >= FILTER_LINEAR || ss[0][Index(SS::MagFilter)] >= FILTER_LINEAR) &&
+           WvpAffine();
+}
+
 void Device::Impl::UploadUniforms(detail::FixedFunctionProgram& p) {
     if (p.transformSeen != transformVersion) {
         p.transformSeen = transformVersion;
         if (p.wvp >= 0) {
-            if (wvpVersion != transformVersion) {
-                // Row-vector matrices: clip = p * World * View * Projection, then the 0..1 depth range to GL's -1..1.
-                Matrix depth;
-                MatrixMultiply(&wvp, &transforms[0], &transforms[1]);
-                MatrixMultiply(&wvp, &wvp, &transforms[2]);
-                MatrixIdentity(&depth);
-                depth.m[2][2] = 2.0f;
-                depth.m[3][2] = -1.0f;
-                MatrixMultiply(&wvp, &wvp, &depth);
-                wvpVersion = transformVersion;
-            }
+            UpdateWvp();
             glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &wvp.m[0][0]);
         }
         if (p.normalMatrix >= 0) {
@@ -540,9 +612,13 @@ void Device::Impl::UploadUniforms(detail::FixedFunctionProgram& p) {
 }
 
 // Everything a draw needs but its vertices; false when no program can shade it.
-bool Device::Impl::Prepare(const VertexLayout& layout) {
+bool Device::Impl::Prepare(const VertexLayout& layout, bool nearest) {
     // With the depth test off GL neither reads nor writes depth, so the frame without it serves.
     BindFrame(rs[Index(RS::ZEnable)] != 0);
+    if (nearest != nearestStage0) {
+        nearestStage0 = nearest;
+        samplersDirty = true;
+    }
     ApplyGlStates();
     ApplySamplers();
     const uint32_t textured = BindTextures();
@@ -722,12 +798,28 @@ bool Device::HasGL() const { return m_impl->gl; }
 
 size_t Device::ProgramCount() const { return m_impl->programs.Size(); }
 
+void Device::SetShortcuts(bool on) {
+    Impl& d = *m_impl;
+    if (d.shortcuts == on) return;
+    d.shortcuts = on;
+    // The next draw chooses its program and filters again.
+    d.keyDirty = d.samplersDirty = true;
+}
+
 HRESULT Device::Clear(uint32_t argb, float z) {
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
-    d.BindFrame(true);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
+    if (d.shortcuts) {
+        d.BindFrame(false);
+        glClear(GL_COLOR_BUFFER_BIT);
+        d.depthClearPending = true;
+        d.pendingDepth = std::clamp(z, 0.0f, 1.0f);
+        return S_OK;
+    }
+    d.BindFrame(true);
+    d.depthClearPending = false;
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     // A clear reaches the whole depth buffer whatever the write state says.
     if (!d.shadow.depthMask) {
@@ -742,7 +834,9 @@ HRESULT Device::Clear(uint32_t argb, float z) {
 HRESULT Device::BeginScene() {
     if (m_impl->inScene) return E_FAIL;
     m_impl->inScene = true;
-    if (m_impl->gl) m_impl->BindFrame(m_impl->rs[Index(RS::ZEnable)] != 0);
+    // Each draw binds the frame with or without depth as it needs; the one without depth
+    // leaves a pending depth clear pending.
+    if (m_impl->gl) m_impl->BindFrame(m_impl->rs[Index(RS::ZEnable)] != 0 && !m_impl->shortcuts);
     return S_OK;
 }
 
@@ -770,7 +864,7 @@ void Device::Present(int drawableWidth, int drawableHeight) {
     const bool exact = w == kFrameWidth && h == kFrameHeight;
     glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       exact ? GL_NEAREST : GL_LINEAR);
-    m_impl->BindFrame(true);
+    m_impl->BindFrame(false);
 }
 
 void Device::SetRenderState(RS state, uint32_t value) {
@@ -882,12 +976,10 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
     if (!vertices || !runs) return E_INVALIDARG;
     for (size_t r = 0; r < runCount; ++r)
         if (uint64_t(runs[r].firstQuad) + runs[r].quadCount > quadCount) return E_INVALIDARG;
-    for (size_t r = 0; r < runCount; ++r) {
-        m_drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
-        m_primitives += uint64_t(runs[r].quadCount) * 2;
-    }
+    for (size_t r = 0; r < runCount; ++r) m_primitives += uint64_t(runs[r].quadCount) * 2;
     Impl& d = *m_impl;
     if (!d.gl) {
+        for (size_t r = 0; r < runCount; ++r) m_drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
         d.textures[0] = runs[runCount - 1].texture;
         return S_OK;
     }
@@ -897,18 +989,30 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
     d.BindLayout(layout, d.fvf, 0, stride, true);
     d.BindElementBuffer(d.quadIbo);
     HRESULT result = S_OK;
+    const auto* bytesIn = static_cast<const uint8_t*>(vertices);
     for (size_t r = 0; r < runCount; ++r) {
         const QuadRun& run = runs[r];
         d.textures[0] = run.texture;
-        if (run.quadCount == 0) continue;
-        if (!d.Prepare(layout)) {
-            result = E_FAIL;
-            continue;
-        }
-        for (uint32_t done = 0; done < run.quadCount; done += kQuadsPerDraw) {
-            const uint32_t quads = std::min(kQuadsPerDraw, run.quadCount - done);
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr,
-                                     first + static_cast<GLint>((run.firstQuad + done) * 4));
+        // The run in pieces of quads alike in whether they sample texel centres only; those
+        // are filtered nearest, which is cheaper and gives the same pixels.
+        const bool judge = d.MaySampleNearest(layout, run.texture);
+        const auto centred = [&](uint32_t q) {
+            return d.TexelCentred(bytesIn + size_t(run.firstQuad + q) * 4 * stride, stride, layout, run.texture);
+        };
+        for (uint32_t begin = 0, end = 0; begin < run.quadCount; begin = end) {
+            const bool nearest = judge && centred(begin);
+            end = judge ? begin + 1 : run.quadCount;
+            while (end < run.quadCount && centred(end) == nearest) ++end;
+            if (!d.Prepare(layout, nearest)) {
+                result = E_FAIL;
+                break;
+            }
+            for (uint32_t done = begin; done < end; done += kQuadsPerDraw) {
+                const uint32_t quads = std::min(kQuadsPerDraw, end - done);
+                glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr,
+                                         first + static_cast<GLint>((run.firstQuad + done) * 4));
+                ++m_drawCalls;
+            }
         }
     }
     return result;
@@ -972,7 +1076,7 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
     while (glGetError() != GL_NO_ERROR) {}
     const int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
     if (!d.EnsureScratch(w, h)) {
-        d.BindFrame(true);
+        d.BindFrame(false);
         return E_FAIL;
     }
     // GL's rows run bottom-up: reading the source upside down puts the screen's top row first.
@@ -984,7 +1088,7 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.scratchFbo);
     std::vector<uint32_t> rows(size_t(w) * h);
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    d.BindFrame(true);
+    d.BindFrame(false);
     // The picture lands in the texture's memory too, so it survives whatever happens to GL. The
     // frame's alpha is what blending left there; a captured screen is opaque.
     uint32_t* pixels = dst->Pixels();

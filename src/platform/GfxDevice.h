@@ -202,6 +202,10 @@ public:
     void ResetCounters() { m_drawCalls = 0; m_primitives = 0; }
     // How many shader programs the state combinations drawn with so far have needed.
     size_t ProgramCount() const;
+    // Shortcuts that give the same pixels for less rasteriser work (on unless turned off):
+    // nearest filtering of quads whose pixels all sample texel centres, and depth cleared only
+    // once a draw tests it. Off draws the reference picture the tests compare with.
+    void SetShortcuts(bool on);
 
     struct Impl;
 private:

@@ -10,7 +10,9 @@
 #include "base/DrawingServices.h"
 #include "base/WideText.h"
 #include "base/WindowState.h"
+#include "board/LevelFile.h"
 #include "board/Playground.h"
+#include "platform/Files.h"
 #include "platform/HeadlessContext.h"
 
 namespace boardtest {
@@ -68,6 +70,24 @@ private:
     plat::Device* m_device = nullptr;
     bool m_loaded = false;
 };
+
+// The level file with the most bytes beside the program, that is the largest board.
+inline bool LargestLevel(const std::filesystem::path& programFolder, SLevelFile& level, int& ordinal) {
+    size_t best = 0;
+    for (int o = 0; o < 84; ++o) {
+        const std::u16string path =
+            GamePath(programFolder / "Data" / "levels" / "rect" / ("rect" + std::to_string(o) + ".grd"));
+        std::vector<uint8_t> bytes;
+        if (FAILED(plat::ReadWholeFile(path.c_str(), bytes)) || bytes.size() <= best) continue;
+        std::string why;
+        SLevelFile file;
+        if (!ParseLevelFile(bytes.data(), bytes.size(), file, why)) continue;
+        best = bytes.size();
+        level = std::move(file);
+        ordinal = o;
+    }
+    return best > 0;
+}
 
 // Board space straight onto the screen, shifted by (dx, dy) pixels.
 inline void PlainCamera(CPlayground& b, float dx = 0, float dy = 0) {

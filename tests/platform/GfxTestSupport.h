@@ -2,6 +2,7 @@
 // states the game draws with, pixel access and a scratch folder.
 #pragma once
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,29 @@ inline ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int t
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// Two frames agree when every channel of every pixel is within tol; the message names how many
+// pixels differ and the first and largest difference.
+inline ::testing::AssertionResult FramesAlike(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected,
+                                              int tol = 1) {
+    if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "frames of different sizes";
+    size_t differing = 0, first = 0;
+    int largest = 0;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        int d = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            d = std::max(d, std::abs(Channel(actual[i], shift) - Channel(expected[i], shift)));
+        if (d <= tol) continue;
+        if (differing++ == 0) first = i;
+        largest = std::max(largest, d);
+    }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    const size_t w = plat::kFrameWidth;
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels differ by more than %d (up to %d); the first at (%zu, %zu): 0x%08X, not 0x%08X",
+                  differing, tol, largest, first % w, first / w, actual[first], expected[first]);
+    return ::testing::AssertionFailure() << text;
 }
 
 // One unit per pixel, y down, and nothing of the 3-D states in the way.

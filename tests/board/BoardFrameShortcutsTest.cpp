@@ -1,0 +1,69 @@
+// The largest level's whole frame over its chapter background, drawn with the device's shortcuts
+// and without: the same picture, pixel for pixel within a unit of rounding, in both modes and
+// with the camera off whole pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BoardDrawWorld.h"
+#include "base/GameRand.h"
+#include "base/Paths.h"
+#include "base/Random.h"
+#include "base/WideText.h"
+#include "e2e/FrameFiles.h"
+#include "platform/GfxTestSupport.h"
+#include "screens/Back.h"
+
+namespace {
+
+using boardtest::BoardDrawWorld;
+
+class BoardFrameShortcuts : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
+    const int mode = GetParam();
+    SLevelFile level;
+    int ordinal = 0;
+    if (!boardtest::LargestLevel(TOLVAREN_BIN_DIR, level, ordinal)) GTEST_SKIP() << "no level files";
+    CPlayground board;
+    g_random.Seed(4357);
+    GameSRand(1);
+    board.ApplyLevelSettings(mode, ordinal);
+    board.BuildLevel(level, ordinal);
+    BoardDrawWorld world(board, TOLVAREN_BIN_DIR);
+    if (!world.Ok()) GTEST_SKIP() << "no OpenGL or no board art here";
+    WStrCopy(g_dataFolder, MAX_PATH_CHARS, boardtest::GamePath(std::filesystem::path(TOLVAREN_BIN_DIR) / "Data").c_str());
+    g_back.OnCreateDevice(&world.Device());
+    ASSERT_EQ(g_back.ChangeState(BACK_GAME_BACKGROUND, 0, 0), S_OK);
+    float t = 0;
+    for (int i = 0; i < 200; ++i, t += 0.02f) board.FrameMove(0.02f, t);
+
+    const auto both = [&](const char* name) {
+        world.Device().SetShortcuts(false);
+        world.Draw();
+        const std::vector<uint32_t> reference = world.Pixels();
+        world.Device().SetShortcuts(true);
+        world.Draw();
+        const std::vector<uint32_t> quick = world.Pixels();
+        EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << name;
+        return quick;
+    };
+    e2e::KeepFrame("board", mode == MODE_SWAP ? "largest-level-swap" : "largest-level-chain", both("as played"));
+    // Half a pixel across and a little zoomed: nothing lands on whole pixels any more.
+    plat::Matrix zoom, shift;
+    plat::MatrixScaling(&zoom, 0.9f, 0.9f, 1);
+    plat::MatrixTranslation(&shift, 0.5f, 0.25f, 0);
+    plat::MatrixMultiply(&board.m_worldToScreen, &board.m_worldToScreen, &zoom);
+    plat::MatrixMultiply(&board.m_worldToScreen, &board.m_worldToScreen, &shift);
+    plat::MatrixInverse(&board.m_screenToWorld, nullptr, &board.m_worldToScreen);
+    board.m_zoom *= 0.9f;
+    both("camera off whole pixels");
+
+    g_back.OnDestroyDevice();
+    g_back.Release();
+    g_dataFolder[0] = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BoardFrameShortcuts, ::testing::Values(int(MODE_SWAP), int(MODE_CHAIN)));
+
+} // namespace

@@ -1,0 +1,147 @@
+// The device's shortcuts (nearest filtering of texel-centred quads, the depth clear left for the
+// first draw that tests depth) against the reference picture drawn with them off: the same
+// pixels, wherever and however a sprite lands.
+#include "GfxTestSupport.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/SpriteBatch.h"
+
+namespace {
+
+using namespace plat;
+
+// Neighbouring texels far apart in every channel, so that any filtering between them shows.
+std::unique_ptr<Texture> Speckled(uint32_t size) {
+    auto t = std::make_unique<Texture>(size, size);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < size_t(size) * size; ++i) {
+        state = state * 1103515245u + 12345u;
+        t->Pixels()[i] = (state >> 8) | 0x80000000u;
+    }
+    t->MarkDirty();
+    return t;
+}
+
+class DrawShortcuts : public gfxtest::GlTest {
+protected:
+    // The frame as drawn by draw(), once with the shortcuts and once without.
+    template <typename Draw>
+    void Compare(Draw draw, const char* what) {
+        std::vector<uint32_t> frames[2];
+        for (bool on : {false, true}) {
+            m_device->SetShortcuts(on);
+            m_device->EndScene();
+            m_device->Clear(0xFF000000, 1.0f);
+            m_device->BeginScene();
+            draw();
+            m_device->ReadFramePixels(frames[on ? 1 : 0]);
+        }
+        m_device->SetShortcuts(true);
+        size_t lit = 0;
+        for (uint32_t p : frames[0]) lit += (p & 0xFFFFFF) != 0;
+        EXPECT_GT(lit, 100u) << what << ": the reference shows nothing";
+        EXPECT_TRUE(gfxtest::FramesAlike(frames[1], frames[0])) << what;
+    }
+};
+
+TEST_F(DrawShortcuts, SpritesLookTheSameWhereverAndHoweverTheyLand) {
+    gfxtest::Set2DStates(*m_device);
+    auto texture = Speckled(64);
+    const RectI part{8, 4, 40, 36};
+    struct Placement {
+        const char* what;
+        float x, y, scaleX, scaleY, turn, worldX;
+        const RectI* source;
+    };
+    // Whole pixels one to one sample texel centres; the others must stay filtered.
+    const Placement placements[] = {
+        {"whole pixels", 100, 100, 1, 1, 0, 0, nullptr},
+        {"whole pixels, part of the texture", 200, 100, 1, 1, 0, 0, &part},
+        {"mirrored", 364, 100, -1, 1, 0, 0, nullptr},
+        {"half a pixel right", 400.5f, 100, 1, 1, 0, 0, nullptr},
+        {"a quarter pixel down", 500, 100.25f, 1, 1, 0, 0, nullptr},
+        {"moved half a pixel by the world matrix", 600, 100, 1, 1, 0, 0.5f, nullptr},
+        {"twice the size", 100, 300, 2, 2, 0, 0, nullptr},
+        {"half the size", 300, 300, 0.5f, 0.5f, 0, 0, nullptr},
+        {"stretched across", 400, 300, 1.5f, 1, 0, 0, nullptr},
+        {"turned", 600, 300, 1, 1, 0.3f, 0, nullptr},
+        {"turned a quarter", 800, 300, 1, 1, 1.5707964f, 0, nullptr},
+    };
+    for (const Placement& p : placements) {
+        Compare(
+            [&] {
+                SpriteBatch batch(m_device);
+                ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+                m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+                m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+                Matrix world;
+                MatrixTranslation(&world, p.worldX, 0, 0);
+                m_device->SetTransform(TransformType::World, world);
+                Matrix scale, turn, at, m;
+                MatrixScaling(&scale, p.scaleX, p.scaleY, 1);
+                MatrixRotationZ(&turn, p.turn);
+                MatrixTranslation(&at, p.x, p.y, 0);
+                MatrixMultiply(&m, &scale, &turn);
+                MatrixMultiply(&m, &m, &at);
+                batch.SetTransform(m);
+                ASSERT_EQ(batch.Draw(texture.get(), p.source, nullptr, nullptr, 0xC0FFFFFF), S_OK);
+                // A second, whole-pixel sprite in the same run: the run is drawn in pieces.
+                MatrixTranslation(&m, 900, 600, 0);
+                batch.SetTransform(m);
+                ASSERT_EQ(batch.Draw(texture.get(), nullptr, nullptr, nullptr, 0xFFFFFFFF), S_OK);
+                ASSERT_EQ(batch.End(), S_OK);
+                MatrixIdentity(&world);
+                m_device->SetTransform(TransformType::World, world);
+            },
+            p.what);
+    }
+}
+
+TEST_F(DrawShortcuts, EachClearReachesTheDepthOfTheNextDepthTestedDraw) {
+    gfxtest::Set2DStates(*m_device);
+    const auto quad = [&](float x0, float z, uint32_t argb, bool depth) {
+        const ScreenVertex v[4] = {{x0, 100, z, 1, argb, 0, 0}, {x0 + 200, 100, z, 1, argb, 1, 0},
+                                   {x0, 300, z, 1, argb, 0, 1}, {x0 + 200, 300, z, 1, argb, 1, 1}};
+        m_device->SetRenderState(RS::ZEnable, depth ? 1 : 0);
+        m_device->SetRenderState(RS::ZWriteEnable, depth ? 1 : 0);
+        m_device->SetFVF(FVF_XYZRHW | FVF_DIFFUSE | FVF_TEX1);
+        ASSERT_EQ(m_device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof v[0]), S_OK);
+        m_device->SetRenderState(RS::ZEnable, 0);
+        m_device->SetRenderState(RS::ZWriteEnable, 0);
+    };
+    // Frame 1 writes depth 0.5 where frame 2 draws at 0.7: frame 2's clear must have reached it.
+    for (int frame = 0; frame < 2; ++frame) {
+        m_device->EndScene();
+        m_device->Clear(0xFF000000, 1.0f);
+        m_device->BeginScene();
+        quad(100, 0.0f, 0xFF0000FF, false);
+        quad(100, frame == 0 ? 0.5f : 0.7f, 0xFF00FF00, true);
+    }
+    Reread();
+    EXPECT_TRUE(gfxtest::Near(Pixel(200, 200), 0xFF00FF00));
+    // A clear to 0.2 and nothing drawn in 2-D first: the draw at 0.5 behind it fails.
+    m_device->EndScene();
+    m_device->Clear(0xFF000000, 0.2f);
+    m_device->BeginScene();
+    quad(100, 0.5f, 0xFF00FF00, true);
+    Reread();
+    EXPECT_TRUE(gfxtest::Near(Pixel(200, 200), 0xFF000000));
+
+    // Depth drawn, then 2-D over it, then depth again: the first depth draw's values still hold.
+    Compare(
+        [&] {
+            quad(100, 0.5f, 0xFFFF0000, true);
+            quad(200, 0.0f, 0xFF0000FF, false);
+            quad(150, 0.6f, 0xFF00FF00, true);
+            quad(500, 0.9f, 0xFF00FF00, true);
+        },
+        "depth, 2-D, depth");
+    Reread();
+    EXPECT_TRUE(gfxtest::Near(Pixel(160, 200), 0xFFFF0000));   // behind the first
+    EXPECT_TRUE(gfxtest::Near(Pixel(320, 200), 0xFF00FF00));   // over the 2-D quad, no depth there
+    EXPECT_TRUE(gfxtest::Near(Pixel(600, 200), 0xFF00FF00));
+}
+
+} // namespace
