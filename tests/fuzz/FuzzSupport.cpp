@@ -49,6 +49,9 @@ const fs::path& Folder() {
 std::u16string WriteInput(const std::string& relative, const uint8_t* data, size_t size) {
     const fs::path file = Folder() / relative;
     ClearErrorLog();
+    // A loader's own folder (levels\rect, interfaces, 3d) is made with its first input.
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return GamePath(file);

@@ -19,8 +19,10 @@
     X(settings)      /* settings.dat */                                                        \
     X(highscores)    /* hs.dat and the table built from it */                                  \
     X(png)           /* a PNG picture into a texture */                                        \
-    X(jpeg)          /* a JPEG picture into a texture */
-// Left for the loaders still being written: X(interfaces), X(levels), X(meshes).
+    X(jpeg)          /* a JPEG picture into a texture */                                       \
+    X(interfaces)    /* Data\interfaces\interfaces.xml over the kit's collection and fonts */  \
+    X(levels)        /* a level file, .grd, loaded into the board and played a little */      \
+    X(meshes)        /* a book mesh read into its buffers and drawn */
 
 namespace fuzz {
 #define TOLVAREN_DECLARE_FUZZ_TARGET(name) int Fuzz_##name(const uint8_t* data, size_t size);

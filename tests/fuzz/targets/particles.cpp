@@ -30,6 +30,8 @@ int fuzz::Fuzz_particles(const uint8_t* data, size_t size) {
             g_particleManager.RenderParticles(1, false);
         }
         drawing.Discard();
+        // The headless device goes with this input; a later target must not draw on it.
+        g_particleManager.OnDestroyDevice();
     }
     g_particleManager.Release();
     return 0;
