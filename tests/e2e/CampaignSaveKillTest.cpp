@@ -17,6 +17,7 @@
 #include "CampaignFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
+#include "TestPlayer.h"
 #include "base/GameStateRequests.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"
@@ -50,10 +51,7 @@ TEST(CampaignSaveKillChild, SavesInEveryTurnUntilKilled) {
             if (turn == 1) plat::SetDrawEvery(1000);
             if (g_gameState != GAME_STATE_MAINMENU || g_transitionActive) return;
             if (g_users.empty()) {
-                auto* user = new SUserRecord{};
-                std::copy_n(u"Mira", 5, user->name);
-                g_users.push_back(user);
-                g_currentUser = 0;
+                e2e::EnsureCurrentPlayer(u"Mira");
                 g_controlsManager.CloseAllLayers(true);
             }
             ++record;

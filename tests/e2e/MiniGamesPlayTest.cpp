@@ -12,6 +12,7 @@
 #include "FrameFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
+#include "TestPlayer.h"
 #include "MiniGamePlays.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"
@@ -74,12 +75,7 @@ void Drive(uint64_t turn) {
         // The main menu, or wherever a won game led: the next game is entered from there.
         const bool inMiniGame = g_gameState >= GAME_STATE_HIDDEN_OBJECTS && g_gameState <= GAME_STATE_ROTATE_TILES;
         if (g_transitionActive || g_gameState < GAME_STATE_MAINMENU || inMiniGame) return;
-        if (g_users.empty()) {
-            auto* user = new SUserRecord{};
-            std::copy_n(u"Player", 7, user->name);
-            g_users.push_back(user);
-            g_currentUser = 0;
-        }
+        e2e::EnsureCurrentPlayer(u"Player");
         // The menu asks a first start for a name in a blocking layer; the player made above
         // answers it, and the book, which normally leads into the games, would close it.
         g_controlsManager.CloseAllLayers(true);
