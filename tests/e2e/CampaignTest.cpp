@@ -59,7 +59,9 @@ void Report(const e2e::CampaignDriver& d, double seconds) {
 void PlayCampaign(const e2e::CampaignPlan& plan, const char* name) {
     if (!e2e::UseHeadlessDrivers()) GTEST_SKIP() << "no OpenGL 3.3 context here";
     const auto start = std::chrono::steady_clock::now();
-    e2e::CampaignDriver driver(plan);
+    e2e::CampaignPlan played = plan;
+    played.endLevel = kEndLevel;
+    e2e::CampaignDriver driver(played);
     s_driver = &driver;
 
     // The first start, up to the moment the window is closed in the middle of a chapter.
