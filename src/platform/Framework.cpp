@@ -358,6 +358,7 @@ void Shutdown() {
     s.closeHandled = false;
     s.loopHook = nullptr;
     s.turns = 0;
+    s.drawEvery = 1;
     s.realWidth = s.realHeight = 0;
     s.lastPresent = 0;
     s.injected.clear();

@@ -94,6 +94,9 @@ void InjectFocus(bool gained);
 void InjectClose();
 void SetMaxTextureSizeOverride(int size);                       // 0: the real value
 uint64_t TurnCount();
+// Long stepped runs that look at no pixels draw only every n-th turn (n <= 1: every turn); the
+// frame move runs in every turn all the same. Shutdown puts it back to every turn.
+void SetDrawEvery(int n);
 void InjectWindowGone();                                        // the window system destroyed the window
 
 // Test seam: plays the window system's side of the size questions (for instance one that

@@ -42,6 +42,7 @@ struct FrameworkState {
 
     std::function<void(uint64_t)> loopHook;
     uint64_t turns = 0;
+    int drawEvery = 1;   // test seam: only every n-th turn renders and presents
     std::deque<SDL_Event> injected;
     int maxTextureSizeOverride = 0;
     WindowSystemProbe windowSystemProbe;

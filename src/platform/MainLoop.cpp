@@ -86,6 +86,7 @@ void RenderStep() {
     if (s.callbacks.onFrameMove) s.callbacks.onFrameMove(s.device.get(), time, elapsed);
     // The frame move may have switched the screen mode or failed it; look again.
     if (!s.deviceReset || IsRenderingPaused()) return;
+    if (s.drawEvery > 1 && s.turns % static_cast<uint64_t>(s.drawEvery) != 0) return;
     if (s.callbacks.onFrameRender) s.callbacks.onFrameRender(s.device.get(), time, elapsed);
     Present();
     PaceFrame();
@@ -163,5 +164,7 @@ void UseVirtualClock(bool on, double frameStep) {
 void SetLoopHook(std::function<void(uint64_t turn)> hook) { State().loopHook = std::move(hook); }
 
 uint64_t TurnCount() { return State().turns; }
+
+void SetDrawEvery(int n) { State().drawEvery = n > 1 ? n : 1; }
 
 } // namespace plat

@@ -19,6 +19,7 @@
 #include "shell/Credits.h"
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
+#include "base/HighScores.h"
 #include "base/LevelNumbering.h"
 #include "shell/LoadingTimeline.h"
 #include "base/Paths.h"
@@ -92,6 +93,9 @@ void EnterMainMenu(int argA) {
     if (g_currentUser == -1) g_controlsManager.ShowLayer("LAYER_ID_ADDUSER", 0.0f, 512, 384);
     StartMusic(SOUND_MENU_MUSIC);
     if (argA > 0) {
+        // The table was last built before the scores changed (the campaign's end enters the
+        // player's total on its way here): the player must see the table as it stands now.
+        BuildHighScoreTable();
         const int layer = g_controlsManager.ShowLayer("LAYER_ID_HIGHSCORES", 0.0f, 512, 384);
         if (layer >= 0 && static_cast<size_t>(layer) < g_controlsManager.m_openLayers.size() &&
             g_controlsManager.m_openLayers[static_cast<size_t>(layer)])

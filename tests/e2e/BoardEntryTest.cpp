@@ -9,6 +9,7 @@
 #include "FrameFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
+#include "TestPlayer.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"
 #include "board/Playground.h"
@@ -41,12 +42,7 @@ void Drive(uint64_t turn) {
     }
     if (!e.entered) {
         if (g_transitionActive || g_gameState != GAME_STATE_MAINMENU) return;
-        if (g_users.empty()) {
-            auto* user = new SUserRecord{};
-            std::copy_n(u"Player", 7, user->name);
-            g_users.push_back(user);
-            g_currentUser = 0;
-        }
+        e2e::EnsureCurrentPlayer(u"Player");
         g_controlsManager.CloseAllLayers(true);
         g_levelIndex = 1;
         g_gameMode = e.mode;

@@ -52,16 +52,21 @@ struct InProcessRun {
     fs::path UserFolder() const { return world / "share" / "Brenvik" / "Tolvaren"; }
 };
 
-// One run of WinMain until the hook posts the quit message.
+// One run of WinMain until the hook posts the quit message: in a fresh world, or in the world
+// of an earlier run when one is given (a second start of the game on the same machine).
 inline InProcessRun RunGameInProcess(const char* name, std::function<void(uint64_t)> hook,
-                                     double frameStep = 1.0 / 60.0) {
+                                     double frameStep = 1.0 / 60.0, const fs::path& earlierWorld = {}) {
     InProcessRun run;
-    std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "no temporary folder";
-        return run;
+    if (earlierWorld.empty()) {
+        std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) {
+            ADD_FAILURE() << "no temporary folder";
+            return run;
+        }
+        run.world = pattern;
+    } else {
+        run.world = earlierWorld;
     }
-    run.world = pattern;
     fs::create_directories(run.world / "run");
     ScopedEnv data("XDG_DATA_HOME", (run.world / "share").string());
     ScopedEnv runtime("XDG_RUNTIME_DIR", (run.world / "run").string());

@@ -12,6 +12,8 @@
 #include "FrameFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
+#include "TestPlayer.h"
+#include "MiniGamePlays.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"
 #include "base/InputState.h"
@@ -44,9 +46,7 @@ struct Play {
     size_t game = 0;
     bool started = false;
     uint64_t enteredTurn = 0;
-    int moves = 0;
-    int wait = 0;                 // turns to let pass before the next move
-    int releaseButton = -1;       // the button to let go of in this turn
+    e2e::MiniGameAutoPlay player;
     bool tookStart = false, tookMiddle = false, tookWin = false;
     std::vector<std::string> won;
     std::vector<int> resultWords, levelWords;
@@ -59,56 +59,13 @@ void Keep(const std::string& name) {
     if (device && device->ReadFramePixels(frame)) e2e::KeepFrame("minigames", name, frame);
 }
 
-void Click(int x, int y, int button) {
-    plat::InjectMouseMove(x, y);
-    plat::InjectMouseButton(button, true);
-    s_play.releaseButton = button;
-}
-
-SBackTile& Tile(int c, int r) { return g_back.m_tileCells[static_cast<size_t>(c)][static_cast<size_t>(r)]; }
-int CentreX(int c) { return TILE_GRID_LEFT + c * g_back.m_cellPx + g_back.m_cellPx / 2; }
-int CentreY(int r) { return TILE_GRID_TOP + r * g_back.m_cellPx + g_back.m_cellPx / 2; }
-
-// One move of the swap game: a tile out of place and the place its piece belongs to.
-bool NextSwap(int& step) {
-    const int n = g_back.m_columns;
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const SBackTile& a = Tile(c, r);
-            if (a.state != BACK_TILE_FREE || a.piece == r * n + c) continue;
-            const SBackTile& b = Tile(a.piece % n, a.piece / n);
-            if (b.state != BACK_TILE_FREE) continue;
-            if (step == 0) Click(CentreX(c), CentreY(r), 0);
-            else Click(CentreX(a.piece % n), CentreY(a.piece / n), 0);
-            return true;
-        }
-    return false;
-}
-
-// One press of the rotate game on a tile that is not upright yet.
-bool NextTurn() {
-    const int n = g_back.m_columns;
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) {
-            const SBackTile& t = Tile(c, r);
-            if (t.state != BACK_TILE_FREE || t.turn == 0) continue;
-            Click(CentreX(c), CentreY(r), t.turn == 1 ? 1 : 0);
-            return true;
-        }
-    return false;
-}
-
 void Drive(uint64_t turn) {
     Play& p = s_play;
     if (turn > kTurnLimit) {
         plat::PostQuit(0);
         return;
     }
-    if (p.releaseButton >= 0) {
-        plat::InjectMouseButton(p.releaseButton, false);
-        p.releaseButton = -1;
-        return;
-    }
+    if (p.player.LetGo()) return;
     if (p.game >= kGamesPlayed) {
         plat::PostQuit(0);
         return;
@@ -118,12 +75,7 @@ void Drive(uint64_t turn) {
         // The main menu, or wherever a won game led: the next game is entered from there.
         const bool inMiniGame = g_gameState >= GAME_STATE_HIDDEN_OBJECTS && g_gameState <= GAME_STATE_ROTATE_TILES;
         if (g_transitionActive || g_gameState < GAME_STATE_MAINMENU || inMiniGame) return;
-        if (g_users.empty()) {
-            auto* user = new SUserRecord{};
-            std::copy_n(u"Player", 7, user->name);
-            g_users.push_back(user);
-            g_currentUser = 0;
-        }
+        e2e::EnsureCurrentPlayer(u"Player");
         // The menu asks a first start for a name in a blocking layer; the player made above
         // answers it, and the book, which normally leads into the games, would close it.
         g_controlsManager.CloseAllLayers(true);
@@ -133,9 +85,8 @@ void Drive(uint64_t turn) {
         SetGameState(game.state, game.chapter, game.arg);
         p.started = true;
         p.enteredTurn = turn;
-        p.moves = 0;
+        p.player.Start(30);
         p.tookStart = p.tookMiddle = p.tookWin = false;
-        p.wait = 30;
         return;
     }
     if (g_gameState != game.state) {
@@ -158,38 +109,12 @@ void Drive(uint64_t turn) {
         }
         return;
     }
-    if (p.wait > 0) {
-        --p.wait;
-        return;
-    }
-    if (!p.tookMiddle && p.moves >= (game.state == GAME_STATE_HIDDEN_OBJECTS ? game.arg / 2 : 12)) {
+    if (p.player.Waiting()) return;
+    if (!p.tookMiddle && p.player.Moves() >= (game.state == GAME_STATE_HIDDEN_OBJECTS ? game.arg / 2 : 12)) {
         Keep(std::string(game.name) + "-2-middle");
         p.tookMiddle = true;
     }
-    switch (game.state) {
-    case GAME_STATE_SWAP_TILES: {
-        int step = p.moves % 2;
-        if (NextSwap(step)) {
-            ++p.moves;
-            p.wait = step == 0 ? 1 : 13;   // let the exchange finish before the next pair
-        }
-        break;
-    }
-    case GAME_STATE_ROTATE_TILES:
-        if (NextTurn()) {
-            ++p.moves;
-            p.wait = 1;
-        }
-        break;
-    default:
-        if (g_back.m_frame == 0) {
-            const HitPoint t = g_back.CurrentTarget();
-            Click(t.X, t.Y, 0);
-            ++p.moves;
-            p.wait = 6;
-        }
-        break;
-    }
+    p.player.Move(game.state);
 }
 
 TEST(MiniGamesPlay, EachKindIsPlayedToItsWinThroughTheRealGame) {

@@ -6,6 +6,11 @@
 
 #include "GameStatesTestWorld.h"
 #include "base/DrawingServices.h"
+#include "base/Paths.h"
+#include "base/Profiles.h"
+#include "base/SaveData.h"
+#include "base/WideFormat.h"
+#include "media/StringsManager.h"
 
 namespace {
 
@@ -108,6 +113,34 @@ TEST_F(GameStatesTest, RequestingTheCurrentStateEntersItAgain) {
     EXPECT_EQ(g_creditsTimer, 0.0f);
     EXPECT_EQ(g_subState, 4);
     EXPECT_EQ(g_back.m_state, BACK_MAINMENU);
+}
+
+// After the campaign's last level the player's total goes into hs.dat on the way to the menu,
+// which shows the table: the table it shows must hold that total, not the one built at start.
+TEST_F(GameStatesTest, TheMenuShowingTheTableShowsItAsItStandsNow) {
+    char16_t path[MAX_PATH_CHARS];
+    FormatPath(path, MAX_PATH_CHARS, u"%s\\strings.xml", g_dataFolder);
+    ASSERT_TRUE(SUCCEEDED(g_stringsManager.LoadStringsXML(path)));
+    for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {
+        g_highScores[static_cast<size_t>(i)] = SHighScoreEntry{};
+        g_highScores[static_cast<size_t>(i)].name[0] = static_cast<char16_t>(u'A' + i);
+        g_highScores[static_cast<size_t>(i)].score = static_cast<uint32_t>(1000 - 100 * i);
+    }
+    BuildHighScoreTable();
+    auto* mira = new SUserRecord{};
+    std::copy_n(u"Mira", 5, mira->name);
+    g_users.push_back(mira);
+    g_currentUser = 0;
+    g_totalScore = 0;
+    ASSERT_EQ(InsertHighScore(950), 1);
+    SetGameState(GAME_STATE_MAINMENU, 100, 0);
+    auto text = [](int i) { return std::u16string(g_stringsManager.m_entries[static_cast<size_t>(i)]->View()); };
+    EXPECT_EQ(text(146), u"Mira");
+    EXPECT_EQ(text(156), u"950");
+    EXPECT_FALSE(plat::QuitPosted());
+    ClearUsers();
+    g_currentUser = -1;
+    g_stringsManager.Release();
 }
 
 // Particles belong to the screen that made them: every state change empties the pool, leaving
