@@ -376,11 +376,11 @@ private:
                 return;
             }
             ++outcome.attempts;
-            // The player plays the board the game has loaded, in the game's own frame update;
-            // it names the board by its ordinal where the game counts campaign positions.
+            // The player plays the board the game has loaded, through the board's and the
+            // interface's own frame updates.
             boardtest::HeadlessPlayer player(b);
-            const boardtest::PlayResult r = player.Play(g_gameMode, NormalLevelOrdinal(level));
-            g_levelIndex = level;
+            const boardtest::PlayResult r = player.PlayLoaded();
+            g_leftButton = BUTTON_UP;
             if (std::getenv("TOLVAREN_CAMPAIGN_TRACE"))
                 std::fprintf(stderr, "played level %d: won %d moves %d time left %.1f phase %d cells %zu captured %d\n", level,
                              r.won ? 1 : 0, r.moves, r.timeLeft, b.m_phase, b.m_cells.size(),

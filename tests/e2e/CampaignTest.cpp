@@ -25,10 +25,9 @@ constexpr int kEndLevel = LEVELS_PER_CHAPTER;
 constexpr int kEndLevel = LEVEL_COUNT;
 #endif
 
-// The headless board player does not win every level yet; until it does, a level it loses
-// after its retries is carried to its end by the test, reported, and not failed. Turn this on
-// once the player wins them all.
-constexpr bool kPlayerWinsEveryLevel = false;
+// The headless board player wins every level; one it lost after its retries would still be
+// carried to its end by the test so that the rest is played, and reported as a failure.
+constexpr bool kPlayerWinsEveryLevel = true;
 
 // Lines the log may hold on a campaign played through: notes, not faults.
 const std::vector<std::string> kExpectedLog = {
