@@ -188,26 +188,40 @@ struct BoardDraw {
         plat::Texture* texture = igm->m_images[static_cast<size_t>(fm.imageIdx)]->texture.get();
         const int w = fm.source.right - fm.source.left, h = fm.source.bottom - fm.source.top;
         if (!texture || w <= 0 || h <= 0) return;
-        static std::vector<uint8_t> hidden;
-        hidden.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        // Pixels of each texel's block that a tile hides; the tiles do not overlap, so a block
+        // is hidden when the count reaches its area.
+        static std::vector<uint8_t> covered;
+        covered.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        // On whole pixels each tile pixel is one of its texels; otherwise one pixel in from the
+        // tile's edge, where its filter may reach past it.
+        const bool whole = m(0, 0) == 1 && m(1, 1) == 1 && m(3, 0) == std::floor(m(3, 0)) && m(3, 1) == std::floor(m(3, 1));
+        const int margin = whole ? 0 : 1;
         const SCellWindow& view = b.m_viewWindow;
         for (int y = view.y0; y <= view.y1; ++y)
             for (int x = view.x0; x <= view.x1; ++x) {
                 const CBoardCell* cell = b.Cell(x, y);
                 if (!cell || !FloorHidesUnder(*cell, cell->m_layers - 1)) continue;
                 const float wx = 64.0f * static_cast<float>(x), wy = 64.0f * static_cast<float>(y);
-                // One pixel in from the tile's edge: there the filter may reach past the tile.
-                const int left = static_cast<int>(std::ceil(wx * m(0, 0) + m(3, 0))) + 1;
-                const int right = static_cast<int>(std::floor((wx + 64) * m(0, 0) + m(3, 0))) - 1;
-                const int top = static_cast<int>(std::ceil(wy * m(1, 1) + m(3, 1))) + 1;
-                const int bottom = static_cast<int>(std::floor((wy + 64) * m(1, 1) + m(3, 1))) - 1;
-                const int i0 = std::max(0, CeilDiv(left, kScale) - fm.OX);
-                const int i1 = std::min(w, FloorDiv(right, kScale) - fm.OX);
-                const int j0 = std::max(0, CeilDiv(top, kScale) - fm.OY);
-                const int j1 = std::min(h, FloorDiv(bottom, kScale) - fm.OY);
-                for (int j = j0; j < j1; ++j)
-                    std::fill_n(hidden.begin() + j * w + std::min(i0, i1), std::max(0, i1 - i0), uint8_t{1});
+                const int left = static_cast<int>(std::ceil(wx * m(0, 0) + m(3, 0))) + margin;
+                const int right = static_cast<int>(std::floor((wx + 64) * m(0, 0) + m(3, 0))) - margin;
+                const int top = static_cast<int>(std::ceil(wy * m(1, 1) + m(3, 1))) + margin;
+                const int bottom = static_cast<int>(std::floor((wy + 64) * m(1, 1) + m(3, 1))) - margin;
+                const int i0 = std::max(0, FloorDiv(left, kScale) - fm.OX);
+                const int i1 = std::min(w, CeilDiv(right, kScale) - fm.OX);
+                const int j0 = std::max(0, FloorDiv(top, kScale) - fm.OY);
+                const int j1 = std::min(h, CeilDiv(bottom, kScale) - fm.OY);
+                for (int j = j0; j < j1; ++j) {
+                    const int py = kScale * (fm.OY + j);
+                    const int rows = std::min(bottom, py + kScale) - std::max(top, py);
+                    if (rows <= 0) continue;
+                    for (int i = i0; i < i1; ++i) {
+                        const int px = kScale * (fm.OX + i);
+                        const int cols = std::min(right, px + kScale) - std::max(left, px);
+                        if (cols > 0) covered[static_cast<size_t>(j * w + i)] += static_cast<uint8_t>(rows * cols);
+                    }
+                }
             }
+        const auto hiddenAt = [&](int i, int j) { return covered[static_cast<size_t>(j * w + i)] == kScale * kScale; };
         plat::Matrix scale;
         plat::MatrixScaling(&scale, kScale, kScale, 1);
         g_pSprite->SetTransform(scale);
@@ -223,9 +237,9 @@ struct BoardDraw {
         for (int j = 0; j <= h; ++j) {
             next.clear();
             for (int i = 0; j < h && i < w;) {
-                if (hidden[static_cast<size_t>(j * w + i)]) { ++i; continue; }
+                if (hiddenAt(i, j)) { ++i; continue; }
                 int e = i;
-                while (e < w && !hidden[static_cast<size_t>(j * w + e)]) ++e;
+                while (e < w && !hiddenAt(e, j)) ++e;
                 next.push_back({i, e, j});
                 i = e;
             }
