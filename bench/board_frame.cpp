@@ -12,6 +12,7 @@
 #include "base/Paths.h"
 #include "base/Random.h"
 #include "base/WideText.h"
+#include "board/BoardRender.h"
 #include "board/LevelFile.h"
 #include "platform/Files.h"
 #include "screens/Back.h"
@@ -48,6 +49,9 @@ void BM_BoardFrame(benchmark::State& state) {
     // Past the fade-in, so the whole board and panel are drawn at full strength.
     float t = 0;
     for (int i = 0; i < 200; ++i, t += 0.02f) board.FrameMove(0.02f, t);
+    // The second argument 0 draws the shade whole, as the reference picture does: the same
+    // program then measures both ways.
+    SetShadeSkipsCells(state.range(1) != 0);
     uint32_t pixel = 0;
     for (auto _ : state) {
         board.FrameMove(1.0f / 60, t);
@@ -60,11 +64,14 @@ void BM_BoardFrame(benchmark::State& state) {
     world.Draw();
     state.counters["draws"] = static_cast<double>(world.Device().DrawCallCount());
     state.counters["pieces"] = static_cast<double>((board.m_width - 2) * (board.m_height - 2));
+    SetShadeSkipsCells(true);
     g_back.OnDestroyDevice();
     g_back.Release();
     g_dataFolder[0] = 0;
 }
-BENCHMARK(BM_BoardFrame)->Arg(MODE_SWAP)->Arg(MODE_CHAIN)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardFrame)
+    ->ArgsProduct({{MODE_SWAP, MODE_CHAIN}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // The largest level's whole frame over its chapter background, drawn with the device's shortcuts
-// and without: the same picture, pixel for pixel within a unit of rounding, in both modes and
+// and the shade left out under the floor tiles, and without either: the same picture, pixel for pixel within a unit of rounding, in both modes and
 // with the camera off whole pixels.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "base/Paths.h"
 #include "base/Random.h"
 #include "base/WideText.h"
+#include "board/BoardRender.h"
 #include "e2e/FrameFiles.h"
 #include "platform/GfxTestSupport.h"
 #include "screens/Back.h"
@@ -40,9 +41,11 @@ TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
 
     const auto both = [&](const char* name) {
         world.Device().SetShortcuts(false);
+        SetShadeSkipsCells(false);
         world.Draw();
         const std::vector<uint32_t> reference = world.Pixels();
         world.Device().SetShortcuts(true);
+        SetShadeSkipsCells(true);
         world.Draw();
         const std::vector<uint32_t> quick = world.Pixels();
         EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << name;
