@@ -107,9 +107,22 @@ bool RectInside(const RectI& r, int width, int height) {
 // Quads drawn from the streaming buffer share one index buffer: 0 1 2, 2 1 3 for each quad, as
 // many quads as 16-bit indices reach; longer runs are drawn in pieces of that size.
 constexpr uint32_t kQuadsPerDraw = 65536 / 4;
-// The streaming buffer is filled front to back and replaced (orphaned) when full, so no draw
-// ever waits for the GPU to finish with the bytes it overwrites.
-constexpr size_t kStreamBytes = size_t(4) << 20;
+// The streaming buffer is a ring of segments filled front to back. Leaving a segment fences the
+// draws that read it, and coming back round waits on that fence, so the buffer is never
+// re-specified: re-specifying kept the old storage alive beside the new while the rasteriser
+// still read it. A frame of the game's busiest screens streams well under one segment.
+constexpr size_t kStreamBytes = size_t(1) << 20;
+constexpr size_t kStreamSegments = 4;
+constexpr size_t kSegmentBytes = kStreamBytes / kStreamSegments;
+
+// Waits for the GPU to pass a fence and drops it.
+void WaitAndDelete(GLsync& fence) {
+    if (!fence) return;
+    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(fence);
+    fence = nullptr;
+}
 
 // Ops and arguments the shader knows, everything else as the classic pipeline treats it: an
 // unknown op leaves the value alone (7 stands for that), an unknown argument reads the current value.
@@ -165,6 +178,11 @@ struct Device::Impl {
     int scratchWidth = 0, scratchHeight = 0;
     GLuint vao = 0, streamVbo = 0, quadIbo = 0;
     size_t streamCapacity = 0, streamUsed = 0;
+    size_t streamSegment = 0;                           // the segment written last
+    std::array<GLsync, kStreamSegments> segmentFences{};
+    // The previous frame's end: the next frame waits on it, so the rasteriser never holds the
+    // work of more than one frame behind the one being submitted.
+    GLsync frameFence = nullptr;
     std::array<GLuint, kStages> samplers{};
     detail::ProgramCache programs;
     detail::FixedFunctionProgram* program = nullptr;   // the one for programKey
@@ -222,6 +240,8 @@ struct Device::Impl {
     bool CreateGL(std::string& error);
     void DestroyGL();
     void BindFrame(bool depth);
+    void EnsureDepth();
+    void EnterSegment(size_t segment);
     void ApplyGlStates();
     void ApplySamplers();
     uint32_t BindTextures();
@@ -257,13 +277,11 @@ bool Device::Impl::CreateGL(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &frameDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kFrameWidth, kFrameHeight);
+    // The depth buffer comes with the first draw or clear that uses depth (EnsureDepth): the 2-D
+    // screens never need one.
     glGenFramebuffers(1, &frameFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glGenFramebuffers(1, &frameColorFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, frameColorFbo);
@@ -329,6 +347,13 @@ void Device::Impl::DestroyGL() {
     program = nullptr;
     if (vao) glDeleteVertexArrays(1, &vao);
     if (streamVbo) glDeleteBuffers(1, &streamVbo);
+    for (GLsync& fence : segmentFences) {
+        if (fence) glDeleteSync(fence);
+        fence = nullptr;
+    }
+    if (frameFence) glDeleteSync(frameFence);
+    frameFence = nullptr;
+    streamSegment = 0;
     if (quadIbo) glDeleteBuffers(1, &quadIbo);
     if (samplers[0]) glDeleteSamplers(kStages, samplers.data());
     if (frameFbo) glDeleteFramebuffers(1, &frameFbo);
@@ -345,7 +370,23 @@ void Device::Impl::DestroyGL() {
 }
 
 // Both framebuffers are the frame's size: the viewport is set only when coming from elsewhere.
+void Device::Impl::EnsureDepth() {
+    if (frameDepth) return;
+    glGenRenderbuffers(1, &frameDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kFrameWidth, kFrameHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    // Depth starts far, as if it had been cleared with the frame at power-on.
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(shadow.depthMask ? GL_TRUE : GL_FALSE);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.framebuffer);
+}
+
 void Device::Impl::BindFrame(bool depth) {
+    if (depth) EnsureDepth();
     const GLuint target = depth ? frameFbo : frameColorFbo;
     if (shadow.framebuffer == target) return;
     const bool fromFrame = shadow.framebuffer == frameFbo || shadow.framebuffer == frameColorFbo;
@@ -648,13 +689,26 @@ void Device::Impl::BindElementBuffer(GLuint buffer) {
 GLint Device::Impl::StreamVertices(const void* data, size_t bytes, uint32_t stride) {
     BindArrayBuffer(streamVbo);
     size_t offset = (streamUsed + stride - 1) / stride * stride;
-    if (streamCapacity == 0 || offset + bytes > streamCapacity) {
-        // Fresh storage: draws still reading the old bytes keep them.
+    const bool oversized = streamCapacity != kStreamBytes;
+    if (streamCapacity == 0 || bytes > streamCapacity || (oversized && offset + bytes > streamCapacity)) {
+        // Storage that holds the run (a run longer than the ring is rare, and such storage is
+        // not fenced, so it is replaced when full): draws still reading the old storage keep
+        // it, and its fences go with it.
+        for (GLsync& fence : segmentFences) {
+            if (fence) glDeleteSync(fence);
+            fence = nullptr;
+        }
         streamCapacity = std::max(kStreamBytes, bytes);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
+        streamSegment = 0;
+        offset = 0;
+    } else if (offset + bytes > streamCapacity) {
         offset = 0;
     }
-    // Unsynchronised: these bytes were never handed to a draw since the storage was made.
+    const size_t segmentBytes = streamCapacity == kStreamBytes ? kSegmentBytes : streamCapacity;
+    const size_t first = offset / segmentBytes, last = (offset + bytes - 1) / segmentBytes;
+    for (size_t segment = first; segment <= last; ++segment) EnterSegment(segment);
+    // Unsynchronised: the segments written were fenced and waited on (EnterSegment).
     void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
                                     GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (target) {
@@ -665,6 +719,17 @@ GLint Device::Impl::StreamVertices(const void* data, size_t bytes, uint32_t stri
     }
     streamUsed = offset + bytes;
     return static_cast<GLint>(offset / stride);
+}
+
+// Moves the writing into a segment: the one left gets a fence behind its draws, and the one
+// entered is written only once the draws of its last round have read it.
+void Device::Impl::EnterSegment(size_t segment) {
+    if (segment == streamSegment || segment >= kStreamSegments) return;
+    GLsync& left = segmentFences[streamSegment];
+    if (left) glDeleteSync(left);
+    left = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    streamSegment = segment;
+    WaitAndDelete(segmentFences[segment]);
 }
 
 // Points the attributes at a vertex layout in the bound array buffer. The streaming buffer's
@@ -865,6 +930,9 @@ void Device::Present(int drawableWidth, int drawableHeight) {
     glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
                       exact ? GL_NEAREST : GL_LINEAR);
     m_impl->BindFrame(false);
+    // At most one frame behind: the previous one must be done before this one is queued after it.
+    WaitAndDelete(m_impl->frameFence);
+    m_impl->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Device::SetRenderState(RS state, uint32_t value) {
