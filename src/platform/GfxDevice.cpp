@@ -911,6 +911,10 @@ HRESULT Device::EndScene() {
     return S_OK;
 }
 
+void Device::SubmitQueued() {
+    if (m_impl->gl) glFlush();
+}
+
 void Device::Present(int drawableWidth, int drawableHeight) {
     if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return;
     // Keep the frame's aspect: scale to the tighter side and centre, black around it.

@@ -147,6 +147,9 @@ public:
     HRESULT Clear(uint32_t argb, float z);
     HRESULT BeginScene();
     HRESULT EndScene();
+    // Hands the draws queued so far to the rasteriser, so that it works on them while the rest
+    // of the frame is still being built (a software rasteriser starts only when told to).
+    void SubmitQueued();
     // Shows the offscreen frame in a window drawable of the given size, scaled and letterboxed.
     void Present(int drawableWidth, int drawableHeight);
 
