@@ -99,6 +99,74 @@ TEST_F(DrawShortcuts, SpritesLookTheSameWhereverAndHoweverTheyLand) {
     }
 }
 
+// Sprites blended by their alpha are drawn without blending where every fragment is opaque:
+// the same pixels wherever a texel or colour that is not opaque, or the filter's reach into one,
+// would have shown the speckled picture under it.
+TEST_F(DrawShortcuts, OpaqueSpritesLookTheSameDrawnWithoutBlending) {
+    gfxtest::Set2DStates(*m_device);
+    auto under = Speckled(1024);
+    for (size_t i = 0; i < size_t(1024) * 1024; ++i) under->Pixels()[i] |= 0xFF000000u;
+    under->MarkDirty();
+    // A 128 x 96 picture in 128 x 128 with transparent padding below. Its top half has a column
+    // of half-transparent texels at x = 40 and a transparent texel at (100, 20); the rest is opaque.
+    auto picture = Speckled(128);
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 128; ++x) {
+            uint32_t& p = picture->Pixels()[y * 128 + x];
+            p = y >= 96 ? 0 : x == 40 && y < 48 ? (p & 0xFFFFFF) | 0x80000000u : p | 0xFF000000u;
+        }
+    picture->Pixels()[20 * 128 + 100] = 0x00FFFFFF;
+    picture->MarkDirty();
+    struct Case {
+        const char* what;
+        RectI source;
+        float x, y, scale, turn;
+        uint32_t colour;
+        uint32_t address;
+    };
+    const Case cases[] = {
+        {"opaque texels one to a pixel", {0, 0, 38, 20}, 100, 100, 1, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"opaque texels zoomed", {0, 0, 38, 19}, 100.3f, 100.6f, 2.7f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"next to half-transparent texels", {41, 0, 90, 19}, 100.5f, 100, 1.5f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"next to a transparent texel", {101, 21, 120, 40}, 100.25f, 100, 3, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"a colour not quite opaque", {0, 0, 38, 19}, 100, 100, 2, 0, 0xFEFFFFFF, ADDRESS_CLAMP},
+        {"turned", {0, 0, 38, 19}, 200, 100, 2, 0.4f, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"zoomed, the padding below off the frame", {0, 49, 128, 96}, -300.5f, 330.25f, 10, 0, 0xFFFFFFFF,
+         ADDRESS_CLAMP},
+        {"zoomed, the padding below on the frame", {0, 49, 128, 96}, -300.5f, 200.25f, 10, 0, 0xFFFFFFFF,
+         ADDRESS_CLAMP},
+        {"wrapped round from the top into the padding", {60, 0, 128, 10}, 100, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_WRAP},
+    };
+    for (const Case& c : cases) {
+        Compare(
+            [&] {
+                SpriteBatch batch(m_device);
+                ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+                m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+                m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+                Matrix m;
+                MatrixIdentity(&m);
+                batch.SetTransform(m);
+                const RectI all{0, 0, 1024, 768};
+                ASSERT_EQ(batch.Draw(under.get(), &all, nullptr, nullptr, 0xFFFFFFFF), S_OK);
+                ASSERT_EQ(batch.Flush(), S_OK);
+                m_device->SetSamplerState(0, SS::AddressU, c.address);
+                m_device->SetSamplerState(0, SS::AddressV, c.address);
+                Matrix scale, turn, at;
+                MatrixScaling(&scale, c.scale, c.scale, 1);
+                MatrixRotationZ(&turn, c.turn);
+                MatrixTranslation(&at, c.x, c.y, 0);
+                MatrixMultiply(&m, &scale, &turn);
+                MatrixMultiply(&m, &m, &at);
+                batch.SetTransform(m);
+                ASSERT_EQ(batch.Draw(picture.get(), &c.source, nullptr, nullptr, c.colour), S_OK);
+                ASSERT_EQ(batch.Flush(), S_OK);
+                ASSERT_EQ(batch.End(), S_OK);
+            },
+            c.what);
+    }
+}
+
 TEST_F(DrawShortcuts, EachClearReachesTheDepthOfTheNextDepthTestedDraw) {
     gfxtest::Set2DStates(*m_device);
     const auto quad = [&](float x0, float z, uint32_t argb, bool depth) {
