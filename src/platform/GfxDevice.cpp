@@ -653,6 +653,8 @@ bool Device::Impl::MaySampleNearest(const VertexLayout& layout, const Texture* t
            WvpAffine();
 }
 
+constexpr float kOpaqueMinPixels = 128 * 128;
+
 // Quads of this draw can be judged by QuadOpaque: blending by source alpha, which at alpha 1
 // gives the source itself, and fragments whose alpha is 1 wherever the texture and the diffuse
 // colours are opaque (stage 0 combines only those two; lit colours are left alone).
@@ -681,10 +683,15 @@ bool Device::Impl::QuadOpaque(const uint8_t* quad, uint32_t stride, const Vertex
     }
     float u0 = std::min({u[0], u[1], u[2], u[3]}), u1 = std::max({u[0], u[1], u[2], u[3]});
     float v0 = std::min({v[0], v[1], v[2], v[3]}), v1 = std::max({v[0], v[1], v[2], v[3]});
+    float x[4], y[4];
+    if (!(layout.preTransformed || WvpAffine()) || !ScreenCorners(quad, stride, layout, x, y)) return false;
+    // A small quad is not worth a draw of its own: the state change costs the binning more than
+    // blending its pixels does (the floor tiles of a board, 64 x 64 each, showed it).
+    const float area = std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]));
+    if (!(area >= kOpaqueMinPixels)) return false;
     // An upright quad reaching past the frame samples only the part on it: a zoomed picture's
     // edge (and the padding beyond it) may lie off the frame.
-    float x[4], y[4];
-    if ((layout.preTransformed || WvpAffine()) && ScreenCorners(quad, stride, layout, x, y) && x[0] == x[2] &&
+    if (x[0] == x[2] &&
         x[1] == x[3] && y[0] == y[1] && y[2] == y[3] && u[0] == u[2] && u[1] == u[3] && v[0] == v[1] && v[2] == v[3] &&
         x[0] != x[1] && y[0] != y[2]) {
         const auto visible = [](float a, float b, float size, float ta, float tb, float& t0, float& t1) {

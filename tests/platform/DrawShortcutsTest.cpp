@@ -107,15 +107,15 @@ TEST_F(DrawShortcuts, OpaqueSpritesLookTheSameDrawnWithoutBlending) {
     auto under = Speckled(1024);
     for (size_t i = 0; i < size_t(1024) * 1024; ++i) under->Pixels()[i] |= 0xFF000000u;
     under->MarkDirty();
-    // A 128 x 96 picture in 128 x 128 with transparent padding below. Its top half has a column
-    // of half-transparent texels at x = 40 and a transparent texel at (100, 20); the rest is opaque.
-    auto picture = Speckled(128);
-    for (uint32_t y = 0; y < 128; ++y)
-        for (uint32_t x = 0; x < 128; ++x) {
-            uint32_t& p = picture->Pixels()[y * 128 + x];
-            p = y >= 96 ? 0 : x == 40 && y < 48 ? (p & 0xFFFFFF) | 0x80000000u : p | 0xFF000000u;
+    // A 256 x 192 picture in 256 x 256 with transparent padding below. Its top half has a column
+    // of half-transparent texels at x = 80 and a transparent texel at (200, 40); the rest is opaque.
+    auto picture = Speckled(256);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t& p = picture->Pixels()[y * 256 + x];
+            p = y >= 192 ? 0 : x == 80 && y < 96 ? (p & 0xFFFFFF) | 0x80000000u : p | 0xFF000000u;
         }
-    picture->Pixels()[20 * 128 + 100] = 0x00FFFFFF;
+    picture->Pixels()[40 * 256 + 200] = 0x00FFFFFF;
     picture->MarkDirty();
     struct Case {
         const char* what;
@@ -124,18 +124,19 @@ TEST_F(DrawShortcuts, OpaqueSpritesLookTheSameDrawnWithoutBlending) {
         uint32_t colour;
         uint32_t address;
     };
+    // Each at least 128 x 128 pixels on the frame: smaller quads are always blended.
     const Case cases[] = {
-        {"opaque texels one to a pixel", {0, 0, 38, 20}, 100, 100, 1, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
-        {"opaque texels zoomed", {0, 0, 38, 19}, 100.3f, 100.6f, 2.7f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
-        {"next to half-transparent texels", {41, 0, 90, 19}, 100.5f, 100, 1.5f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
-        {"next to a transparent texel", {101, 21, 120, 40}, 100.25f, 100, 3, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
-        {"a colour not quite opaque", {0, 0, 38, 19}, 100, 100, 2, 0, 0xFEFFFFFF, ADDRESS_CLAMP},
-        {"turned", {0, 0, 38, 19}, 200, 100, 2, 0.4f, 0xFFFFFFFF, ADDRESS_CLAMP},
-        {"zoomed, the padding below off the frame", {0, 49, 128, 96}, -300.5f, 330.25f, 10, 0, 0xFFFFFFFF,
+        {"opaque texels one to a pixel", {0, 98, 256, 190}, 100, 100, 1, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"opaque texels zoomed", {0, 0, 76, 38}, 100.3f, 100.6f, 2.7f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"next to half-transparent texels", {81, 0, 180, 38}, 100.5f, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"next to a transparent texel", {201, 41, 240, 80}, 100.25f, 100, 4, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"a colour not quite opaque", {0, 0, 76, 38}, 100, 100, 2.7f, 0, 0xFEFFFFFF, ADDRESS_CLAMP},
+        {"turned", {0, 0, 76, 38}, 200, 100, 2.7f, 0.4f, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"zoomed, the padding below off the frame", {0, 98, 256, 192}, -300.5f, 330.25f, 5, 0, 0xFFFFFFFF,
          ADDRESS_CLAMP},
-        {"zoomed, the padding below on the frame", {0, 49, 128, 96}, -300.5f, 200.25f, 10, 0, 0xFFFFFFFF,
+        {"zoomed, the padding below on the frame", {0, 98, 256, 192}, -300.5f, 200.25f, 5, 0, 0xFFFFFFFF,
          ADDRESS_CLAMP},
-        {"wrapped round from the top into the padding", {60, 0, 128, 10}, 100, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_WRAP},
+        {"wrapped round from the top into the padding", {120, 0, 256, 20}, 100, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_WRAP},
     };
     for (const Case& c : cases) {
         Compare(
