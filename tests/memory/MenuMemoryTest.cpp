@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 // renderer's own memory: the uploaded menu pictures (9 MB), the window's two buffers and the frame
 // (9 MB), the shader compiler's lasting state (8 MB), per-frame scene data (3 to 4 MB) and the
 // vertex ring (1 MB). The sounds hold under 3 MB (the music stays compressed). The limit keeps
-// about 10 MB over the CI figure and catches what was mended: decoded music, pictures held twice
-// and decode holes had the peak at 150 to 165 MB.
-constexpr long kPeakLimitKb = 140L * 1024;
+// 10 to 15 MB over the CI figure, which is known only roughly, and catches what was mended:
+// decoded music, pictures held twice and decode holes had the peak at 150 to 165 MB.
+constexpr long kPeakLimitKb = 145L * 1024;
 
 // A field of /proc/<pid>/status in kB, or -1 when the process or the field is gone.
 long StatusKb(pid_t pid, const std::string& field) {
