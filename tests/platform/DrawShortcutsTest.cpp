@@ -24,6 +24,23 @@ std::unique_ptr<Texture> Speckled(uint32_t size) {
     return t;
 }
 
+// Scaled, then turned, then moved: where a sprite lands.
+Matrix SpriteMatrix(float scaleX, float scaleY, float turn, float x, float y) {
+    Matrix scale, rotation, at, m;
+    MatrixScaling(&scale, scaleX, scaleY, 1);
+    MatrixRotationZ(&rotation, turn);
+    MatrixTranslation(&at, x, y, 0);
+    MatrixMultiply(&m, &scale, &rotation);
+    return *MatrixMultiply(&m, &m, &at);
+}
+
+// The sprite batch as the game begins it, filtering linearly.
+void BeginLinear(SpriteBatch& batch, Device& device) {
+    ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+    device.SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+    device.SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+}
+
 class DrawShortcuts : public gfxtest::GlTest {
 protected:
     // The frame as drawn by draw(), once with the shortcuts and once without.
@@ -73,19 +90,11 @@ TEST_F(DrawShortcuts, SpritesLookTheSameWhereverAndHoweverTheyLand) {
         Compare(
             [&] {
                 SpriteBatch batch(m_device);
-                ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
-                m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
-                m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
-                Matrix world;
+                BeginLinear(batch, *m_device);
+                Matrix world, m;
                 MatrixTranslation(&world, p.worldX, 0, 0);
                 m_device->SetTransform(TransformType::World, world);
-                Matrix scale, turn, at, m;
-                MatrixScaling(&scale, p.scaleX, p.scaleY, 1);
-                MatrixRotationZ(&turn, p.turn);
-                MatrixTranslation(&at, p.x, p.y, 0);
-                MatrixMultiply(&m, &scale, &turn);
-                MatrixMultiply(&m, &m, &at);
-                batch.SetTransform(m);
+                batch.SetTransform(SpriteMatrix(p.scaleX, p.scaleY, p.turn, p.x, p.y));
                 ASSERT_EQ(batch.Draw(texture.get(), p.source, nullptr, nullptr, 0xC0FFFFFF), S_OK);
                 // A second, whole-pixel sprite in the same run: the run is drawn in pieces.
                 MatrixTranslation(&m, 900, 600, 0);
@@ -142,24 +151,14 @@ TEST_F(DrawShortcuts, OpaqueSpritesLookTheSameDrawnWithoutBlending) {
         Compare(
             [&] {
                 SpriteBatch batch(m_device);
-                ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
-                m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
-                m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
-                Matrix m;
-                MatrixIdentity(&m);
-                batch.SetTransform(m);
+                BeginLinear(batch, *m_device);
+                batch.SetTransform(SpriteMatrix(1, 1, 0, 0, 0));
                 const RectI all{0, 0, 1024, 768};
                 ASSERT_EQ(batch.Draw(under.get(), &all, nullptr, nullptr, 0xFFFFFFFF), S_OK);
                 ASSERT_EQ(batch.Flush(), S_OK);
                 m_device->SetSamplerState(0, SS::AddressU, c.address);
                 m_device->SetSamplerState(0, SS::AddressV, c.address);
-                Matrix scale, turn, at;
-                MatrixScaling(&scale, c.scale, c.scale, 1);
-                MatrixRotationZ(&turn, c.turn);
-                MatrixTranslation(&at, c.x, c.y, 0);
-                MatrixMultiply(&m, &scale, &turn);
-                MatrixMultiply(&m, &m, &at);
-                batch.SetTransform(m);
+                batch.SetTransform(SpriteMatrix(c.scale, c.scale, c.turn, c.x, c.y));
                 ASSERT_EQ(batch.Draw(picture.get(), &c.source, nullptr, nullptr, c.colour), S_OK);
                 ASSERT_EQ(batch.Flush(), S_OK);
                 ASSERT_EQ(batch.End(), S_OK);
