@@ -51,7 +51,7 @@ void BM_BoardFrame(benchmark::State& state) {
     for (int i = 0; i < 200; ++i, t += 0.02f) board.FrameMove(0.02f, t);
     // The second argument 0 draws the shade whole, as the reference picture does: the same
     // program then measures both ways.
-    SetShadeSkipsCells(state.range(1) != 0);
+    SetFloorHidesUnder(state.range(1) != 0);
     uint32_t pixel = 0;
     for (auto _ : state) {
         board.FrameMove(1.0f / 60, t);
@@ -64,7 +64,7 @@ void BM_BoardFrame(benchmark::State& state) {
     world.Draw();
     state.counters["draws"] = static_cast<double>(world.Device().DrawCallCount());
     state.counters["pieces"] = static_cast<double>((board.m_width - 2) * (board.m_height - 2));
-    SetShadeSkipsCells(true);
+    SetFloorHidesUnder(true);
     g_back.OnDestroyDevice();
     g_back.Release();
     g_dataFolder[0] = 0;

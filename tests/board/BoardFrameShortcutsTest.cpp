@@ -41,11 +41,11 @@ TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
 
     const auto both = [&](const char* name) {
         world.Device().SetShortcuts(false);
-        SetShadeSkipsCells(false);
+        SetFloorHidesUnder(false);
         world.Draw();
         const std::vector<uint32_t> reference = world.Pixels();
         world.Device().SetShortcuts(true);
-        SetShadeSkipsCells(true);
+        SetFloorHidesUnder(true);
         world.Draw();
         const std::vector<uint32_t> quick = world.Pixels();
         EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << name;
