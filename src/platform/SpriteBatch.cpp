@@ -118,7 +118,13 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     if (!m_bands.empty() && wy == 0 && hx == 0 && wz == 0 && hz == 0 && wx > 0 && hy > 0 &&
         QueueAroundHidden(texture, x0, y0, x0 + wx, y0 + hy, z0, u0, v0, u1, v1, argb))
         return S_OK;
-    Vertex* v = NewQuad(texture);
+    // Where the quad can reach, for moving it into an earlier run of its texture; off the
+    // screen plane its place on the screen is not known here.
+    Box box = kEverywhere;
+    if (z0 == 0 && wz == 0 && hz == 0)
+        box = {std::min({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::min({y0, y0 + wy, y0 + hy, y0 + wy + hy}),
+               std::max({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::max({y0, y0 + wy, y0 + hy, y0 + wy + hy})};
+    Vertex* v = NewQuad(texture, box);
     v[0] = {x0, y0, z0, argb, u0, v0};
     v[1] = {x0 + wx, y0 + wy, z0 + wz, argb, u1, v0};
     v[2] = {x0 + hx, y0 + hy, z0 + hz, argb, u0, v1};
@@ -126,11 +132,41 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     return S_OK;
 }
 
-SpriteBatch::Vertex* SpriteBatch::NewQuad(Texture* texture) {
+SpriteBatch::Vertex* SpriteBatch::NewQuad(Texture* texture, const Box& box) {
     if (m_vertices.size() < (m_quads + 1) * 4) m_vertices.resize(std::max<size_t>(256, m_vertices.size() * 2));
+    if (m_boxes.size() < m_quads + 1) m_boxes.resize(m_vertices.size() / 4);
+    if (m_joinsRuns && !m_runs.empty() && m_runs.back().texture != texture) {
+        // A quad that touches nothing queued since the last run of its texture draws the same
+        // pixels in that run as after them: it joins the run, and the draw call is saved. Only
+        // a few runs and quads back, so queueing stays cheap.
+        constexpr size_t kRunsBack = 8, kQuadsBack = 64;
+        size_t k = m_runs.size() - 1;
+        while (k > 0 && m_runs.size() - k <= kRunsBack && m_runs[k - 1].texture != texture) --k;
+        if (k > 0 && m_runs[k - 1].texture == texture && m_quads - m_runs[k].firstQuad <= kQuadsBack) {
+            const size_t at = m_runs[k].firstQuad;
+            bool apart = true;
+            for (size_t q = at; q < m_quads && apart; ++q) {
+                const Box& o = m_boxes[q];
+                apart = box.x1 <= o.x0 || o.x1 <= box.x0 || box.y1 <= o.y0 || o.y1 <= box.y0;
+            }
+            if (apart) {
+                std::copy_backward(m_vertices.begin() + static_cast<ptrdiff_t>(at * 4),
+                                   m_vertices.begin() + static_cast<ptrdiff_t>(m_quads * 4),
+                                   m_vertices.begin() + static_cast<ptrdiff_t>((m_quads + 1) * 4));
+                std::copy_backward(m_boxes.begin() + static_cast<ptrdiff_t>(at), m_boxes.begin() + static_cast<ptrdiff_t>(m_quads),
+                                   m_boxes.begin() + static_cast<ptrdiff_t>(m_quads + 1));
+                ++m_runs[k - 1].quadCount;
+                for (size_t r = k; r < m_runs.size(); ++r) ++m_runs[r].firstQuad;
+                ++m_quads;
+                m_boxes[at] = box;
+                return m_vertices.data() + at * 4;
+            }
+        }
+    }
     if (m_runs.empty() || m_runs.back().texture != texture)
         m_runs.push_back({texture, static_cast<uint32_t>(m_quads), 0});
     ++m_runs.back().quadCount;
+    m_boxes[m_quads] = box;
     return m_vertices.data() + m_quads++ * 4;
 }
 
@@ -287,7 +323,7 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
         const float ya = backY(p.y0), yb = backY(p.y1), va = v(ya), vb = v(yb);
         for (uint32_t i = p.first; i < p.first + p.count; i += 2) {
             const float xa = backX(m_shown[i]), xb = backX(m_shown[i + 1]), ua = u(xa), ub = u(xb);
-            Vertex* q = NewQuad(texture);
+            Vertex* q = NewQuad(texture, {xa, ya, xb, yb});
             q[0] = {xa, ya, z, argb, ua, va};
             q[1] = {xb, ya, z, argb, ub, va};
             q[2] = {xa, yb, z, argb, ua, vb};

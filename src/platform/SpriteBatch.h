@@ -32,6 +32,10 @@ public:
     // pixels that stay are drawn as the whole quad would draw them. Turned or mirrored quads
     // are queued whole. The caller clears the region before it draws what covers it.
     void SetHiddenRegion(const RectI* rects, size_t count);
+    // On (the default), a quad apart from everything queued since the last run of its texture
+    // joins that run (the same pixels, a draw call fewer); off keeps every change of texture a
+    // run, the reference of the pixel tests.
+    void SetJoinsRuns(bool on) { m_joinsRuns = on; }
     void ClearHiddenRegion();
     bool Hiding() const { return !m_bands.empty(); }
 
@@ -59,7 +63,10 @@ private:
     // A stretch of rows of a quad being cut, with its shown runs of columns in screen pixels.
     struct Piece { float y0, y1; uint32_t first, count; };
 
-    Vertex* NewQuad(Texture* texture);
+    // The rectangle a queued quad's corners span in the batch's coordinates.
+    struct Box { float x0, y0, x1, y1; };
+    static constexpr Box kEverywhere{-1e30f, -1e30f, 1e30f, 1e30f};
+    Vertex* NewQuad(Texture* texture, const Box& box);
     // Where the device's transforms put the batch's coordinates on the screen, as a scale and
     // an offset per axis; false when they do not keep quads upright.
     bool ScreenMapping();
@@ -81,10 +88,12 @@ private:
     // The queue is the vertices themselves, four a sprite, ready for the device, and the runs of
     // one texture over them: queueing a sprite is a few stores.
     std::vector<Vertex> m_vertices;
+    std::vector<Box> m_boxes;               // one a quad, beside its vertices
     size_t m_quads = 0;
     std::vector<Device::QuadRun> m_runs;
     mutable std::vector<QueuedSprite> m_queuedView;
     bool m_inBegin = false;
+    bool m_joinsRuns = true;
     uint32_t m_flags = 0;
     uint64_t m_flushes = 0;
     uint64_t m_spritesDrawn = 0;

@@ -215,16 +215,17 @@ TEST_F(SpriteBatchGl, TransformIsCapturedPerSprite) {
     EXPECT_TRUE(Near(Pixel(207, 19), 0xFF000000));
 }
 
-// Two textures in turn are a run (a draw) each, from one block of vertices; a run longer than one
-// index buffer reaches is drawn in pieces, its last sprite included.
+// Two textures in turn, each sprite over the one before, are a run (a draw) each, from one block
+// of vertices; a run longer than one index buffer reaches is drawn in pieces, its last sprite
+// included.
 TEST_F(SpriteBatchGl, AlternatingTexturesAndLongRunsAreDrawnWhole) {
     auto red = gfxtest::SolidTexture(2, 2, 0xFFFF0000);
     auto green = gfxtest::SolidTexture(2, 2, 0xFF00FF00);
     m_device->ResetCounters();
-    for (int i = 0; i < 100; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i * 4), 300, 0xFFFFFFFF);
+    for (int i = 0; i < 100; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i), 300, 0xFFFFFFFF);
     FlushAndRead();
     EXPECT_EQ(m_device->DrawCallCount(), 100u);
-    for (int i : {0, 1, 50, 99}) EXPECT_TRUE(Near(Pixel(i * 4, 300), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
+    for (int i : {0, 1, 50, 99}) EXPECT_TRUE(Near(Pixel(i, 300), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
 
     m_device->ResetCounters();
     constexpr int kLong = 20000;   // more than 16-bit indices reach in one draw
@@ -298,6 +299,36 @@ bool InsideAny(const std::vector<RectI>& rects, int x, int y) {
 }
 
 } // namespace
+
+// A sprite that touches nothing queued since the last run of its texture joins that run: textures
+// in turn over separate places are one draw a texture, and the picture is the same; a sprite
+// over one of the other texture starts a run of its own, so it stays on top.
+TEST_F(SpriteBatchGl, SpritesApartJoinTheRunOfTheirTexture) {
+    auto red = gfxtest::SolidTexture(4, 4, 0xFFFF0000);
+    auto green = gfxtest::SolidTexture(4, 4, 0xFF00FF00);
+    m_device->ResetCounters();
+    for (int i = 0; i < 40; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i * 4), 300, 0xFFFFFFFF);
+    // Turned a little, still apart from everything before it.
+    Matrix turn;
+    const Vec2 centre{500, 310};
+    MatrixAffineTransformation2D(&turn, 1, &centre, 0.3f, nullptr);
+    m_batch->SetTransform(turn);
+    At(red.get(), 498, 308, 0xFFFFFFFF);
+    Matrix identity;
+    m_batch->SetTransform(*MatrixIdentity(&identity));
+    At(green.get(), 600, 300, 0xFFFFFFFF);
+    At(red.get(), 601, 301, 0xFFFFFFFF);      // over the last green
+    At(green.get(), 700, 300, 0xFFFFFFFF);    // apart from that red: joins the greens
+    At(green.get(), 603, 303, 0xFFFFFFFF);    // over that red: a run after it
+    FlushAndRead();
+    EXPECT_EQ(m_device->DrawCallCount(), 4u);
+    for (int i : {0, 1, 20, 39}) EXPECT_TRUE(Near(Pixel(i * 4 + 1, 301), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
+    EXPECT_TRUE(Near(Pixel(500, 310), 0xFFFF0000));
+    EXPECT_TRUE(Near(Pixel(600, 300), 0xFF00FF00));
+    EXPECT_TRUE(Near(Pixel(602, 302), 0xFFFF0000));
+    EXPECT_TRUE(Near(Pixel(700, 300), 0xFF00FF00));
+    EXPECT_TRUE(Near(Pixel(604, 304), 0xFF00FF00));
+}
 
 // A hidden region leaves out of upright quads exactly its own pixels: every other pixel is as
 // the whole quad draws it (linear filtering, off whole pixels, scaled, under a world transform),
