@@ -323,11 +323,10 @@ TEST_F(SpriteBatchGl, SpritesApartJoinTheRunOfTheirTexture) {
     FlushAndRead();
     EXPECT_EQ(m_device->DrawCallCount(), 4u);
     for (int i : {0, 1, 20, 39}) EXPECT_TRUE(Near(Pixel(i * 4 + 1, 301), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
-    EXPECT_TRUE(Near(Pixel(500, 310), 0xFFFF0000));
-    EXPECT_TRUE(Near(Pixel(600, 300), 0xFF00FF00));
-    EXPECT_TRUE(Near(Pixel(602, 302), 0xFFFF0000));
-    EXPECT_TRUE(Near(Pixel(700, 300), 0xFF00FF00));
-    EXPECT_TRUE(Near(Pixel(604, 304), 0xFF00FF00));
+    struct Seen { int x, y; uint32_t colour; };
+    for (const Seen& e : {Seen{500, 310, 0xFFFF0000}, Seen{600, 300, 0xFF00FF00}, Seen{602, 302, 0xFFFF0000},
+                          Seen{700, 300, 0xFF00FF00}, Seen{604, 304, 0xFF00FF00}})
+        EXPECT_TRUE(Near(Pixel(e.x, e.y), e.colour)) << e.x << ", " << e.y;
 }
 
 // A hidden region leaves out of upright quads exactly its own pixels: every other pixel is as
@@ -401,12 +400,7 @@ TEST_F(SpriteBatchGl, HiddenRegionLeavesOutOnlyItsPixels) {
 // cleared, is queued whole.
 TEST(SpriteBatchHeadless, HiddenRegionQueuesPiecesOnlyWhereItCuts) {
     Device d;
-    Matrix identity, ortho;
-    MatrixIdentity(&identity);
-    MatrixOrthoOffCenterLH(&ortho, 0, static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight), 0, 0, 1);
-    d.SetTransform(TransformType::World, identity);
-    d.SetTransform(TransformType::View, identity);
-    d.SetTransform(TransformType::Projection, ortho);
+    gfxtest::Set2DStates(d);
     Texture t(16, 16);
     SpriteBatch batch(&d);
     batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE);
