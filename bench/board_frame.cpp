@@ -50,10 +50,12 @@ void BM_BoardFrame(benchmark::State& state) {
     // Past the fade-in, so the whole board and panel are drawn at full strength.
     float t = 0;
     for (int i = 0; i < 200; ++i, t += 0.02f) board.FrameMove(0.02f, t);
-    // The second argument 0 draws what the floor tiles cover and keeps every change of texture
-    // a draw, as the reference picture does: the same program then measures both ways.
+    // The second argument 0 draws what the floor tiles cover, keeps every change of texture a
+    // draw, as the reference picture does, and hands the whole frame over at its end: the same
+    // program then measures both ways.
     SetFloorHidesUnder(state.range(1) != 0);
     g_pSprite->SetJoinsRuns(state.range(1) != 0);
+    SetSubmitsEarly(state.range(1) != 0);
     uint32_t pixel = 0;
     for (auto _ : state) {
         board.FrameMove(1.0f / 60, t);
@@ -69,6 +71,7 @@ void BM_BoardFrame(benchmark::State& state) {
     state.counters["pieces"] = static_cast<double>((board.m_width - 2) * (board.m_height - 2));
     SetFloorHidesUnder(true);
     g_pSprite->SetJoinsRuns(true);
+    SetSubmitsEarly(true);
     g_back.OnDestroyDevice();
     g_back.Release();
     g_dataFolder[0] = 0;

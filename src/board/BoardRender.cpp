@@ -43,6 +43,7 @@ enum : int { PARTICLE_GLOW = 4, PARTICLE_RING = 7 };
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 bool g_floorHidesUnder = true;
+bool g_submitsEarly = true;
 
 // Frames each board animation must have for every index the drawing makes.
 constexpr int kTilesFrames[TILES_COUNT] = {20, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1,
@@ -76,6 +77,7 @@ void DrawArrow(SpriteCollection* coll, int anim, int frame, plat::Vec2 a, plat::
 } // namespace
 
 void SetFloorHidesUnder(bool on) { g_floorHidesUnder = on; }
+void SetSubmitsEarly(bool on) { g_submitsEarly = on; }
 
 uint32_t BoardWhite(float a) { return (static_cast<uint32_t>(Clamp01(a) * 255.0f) << 24) | 0xFFFFFFu; }
 
@@ -574,6 +576,9 @@ void CPlayground::Render() {
         g_pSprite->Flush();
         g_pSprite->ClearHiddenRegion();
     }
+    // A software rasteriser starts only when handed the draws: the background and the shade
+    // are filled while the board is still being built.
+    if (d && g_submitsEarly) d->SubmitQueued();
     if (d) d->SetTransform(plat::TransformType::World, m_worldToScreen);
     if (m_phase != PHASE_RESULTS) {
         draw.Cells();

@@ -34,6 +34,10 @@ bool AddBatchQuad(const int* screen, const int* texture1, const int* texture2);
 // under the board) is left out where opaque floor tiles will cover it; off draws it whole, the
 // reference picture of the pixel tests.
 void SetFloorHidesUnder(bool on);
+// On (the default), the draws of the background and the shade are handed to the device before
+// the board is built, so their fill overlaps the rest of the frame's building; off keeps the
+// whole frame for the end (the same picture either way).
+void SetSubmitsEarly(bool on);
 
 // White at opacity a (clamped to 0..1, truncated to a byte).
 uint32_t BoardWhite(float a);
