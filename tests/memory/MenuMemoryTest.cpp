@@ -21,15 +21,17 @@ using e2e::GameProcess;
 using e2e::WaitFor;
 namespace fs = std::filesystem;
 
-// The game's peak once it shows its menu: 131 to 137 MB on a 15-core machine with the
-// software renderer, and about 10 MB more where its rasteriser lags further behind. Of it,
-// about 65 MB are the renderer's library pages (the compiler alone 57 MB) and some 40 MB the
-// renderer's own memory: the uploaded pictures (13 MB), the frame and window buffers (9 MB),
-// the vertex stream with the copies of it still in flight (4 to 8 MB) and the compiled shaders
-// (8 MB). The sounds hold under 4 MB (the music stays compressed) and pictures not yet drawn
-// only their file bytes. The limit keeps back what was mended: decode holes, pictures held
-// twice and decoded music had the peak at 150 to 165 MB.
-constexpr long kPeakLimitKb = 150L * 1024;
+// The game's peak once it shows its menu: 118 to 122 MB on a 15-core machine with the software
+// renderer, and about 10 MB more on the CI machine. It is the menu's steady state (it swings by
+// about 2 MB from frame to frame), not a loading transient: the start-up pictures are gone by the
+// time the menu's are uploaded. About 80 MB of it are the libraries' pages, all there before the
+// first picture is drawn (the renderer's compiler 57 MB, its driver 8 MB); about 36 MB the
+// renderer's own memory: the uploaded menu pictures (9 MB), the window's two buffers and the frame
+// (9 MB), the shader compiler's lasting state (8 MB), per-frame scene data (3 to 4 MB) and the
+// vertex ring (1 MB). The sounds hold under 3 MB (the music stays compressed). The limit keeps
+// 10 to 15 MB over the CI figure, which is known only roughly, and catches what was mended:
+// decoded music, pictures held twice and decode holes had the peak at 150 to 165 MB.
+constexpr long kPeakLimitKb = 145L * 1024;
 
 // A field of /proc/<pid>/status in kB, or -1 when the process or the field is gone.
 long StatusKb(pid_t pid, const std::string& field) {
