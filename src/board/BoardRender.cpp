@@ -42,10 +42,8 @@ enum : int { PARTICLE_GLOW = 4, PARTICLE_RING = 7 };
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-bool g_shadeSkipsCells = true;
-
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+bool g_floorHidesUnder = true;
+bool g_submitsEarly = true;
 
 // Frames each board animation must have for every index the drawing makes.
 constexpr int kTilesFrames[TILES_COUNT] = {20, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1,
@@ -78,7 +76,8 @@ void DrawArrow(SpriteCollection* coll, int anim, int frame, plat::Vec2 a, plat::
 
 } // namespace
 
-void SetShadeSkipsCells(bool on) { g_shadeSkipsCells = on; }
+void SetFloorHidesUnder(bool on) { g_floorHidesUnder = on; }
+void SetSubmitsEarly(bool on) { g_submitsEarly = on; }
 
 uint32_t BoardWhite(float a) { return (static_cast<uint32_t>(Clamp01(a) * 255.0f) << 24) | 0xFFFFFFu; }
 
@@ -169,32 +168,19 @@ struct BoardDraw {
         return fm && fm->OX == 0 && fm->OY == 0 && fm->W == 64 && fm->H == 64;
     }
 
-    // The shade is the largest fill of the frame (magnified five times, blended, filtered). Most
-    // of it lies under the floor tiles, which are opaque: it is drawn in blocks of its own texels
-    // around them. Each block samples the same texels as the whole picture would, so the pixels
-    // that show are those of the whole draw within rounding.
-    void Shade(SpriteCollection* igm) const {
-        constexpr int kScale = 5;
-        const AnimationFrame* step = igm->FindStep(IGM_SHADE, 0);
+    // The screen rectangles of the opaque floor tiles the cells will draw, for the batch to
+    // leave out of what is drawn before them (the background, its particles, the shade under
+    // the board). Empty unless the tiles are drawn at full strength by an upright camera.
+    void FloorRects(std::vector<plat::RectI>& rects) const {
+        rects.clear();
         const plat::Matrix& m = b.m_worldToScreen;
         const bool upright = m(0, 1) == 0 && m(1, 0) == 0 && m(0, 3) == 0 && m(1, 3) == 0 && m(3, 3) == 1 &&
                              m(0, 0) > 0 && m(1, 1) > 0;
-        if (!g_shadeSkipsCells || !g_pSprite || fade != kWhite || !upright || !step || step->modules.size() != 1 ||
-            !tiles->m_loaded) {
-            DrawFrameTransformed(igm, IGM_SHADE, 0, 0, 0, kScale, 0, fade);
-            return;
-        }
-        const FrameModule& fm = *igm->m_frameModules[static_cast<size_t>(step->modules[0])];
-        plat::Texture* texture = igm->m_images[static_cast<size_t>(fm.imageIdx)]->texture.get();
-        const int w = fm.source.right - fm.source.left, h = fm.source.bottom - fm.source.top;
-        if (!texture || w <= 0 || h <= 0) return;
-        // Pixels of each texel's block that a tile hides; the tiles do not overlap, so a block
-        // is hidden when the count reaches its area.
-        static std::vector<uint8_t> covered;
-        covered.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        if (!g_floorHidesUnder || fade != kWhite || !upright || !tiles->m_loaded) return;
         // On whole pixels each tile pixel is one of its texels; otherwise one pixel in from the
         // tile's edge, where its filter may reach past it.
-        const bool whole = m(0, 0) == 1 && m(1, 1) == 1 && m(3, 0) == std::floor(m(3, 0)) && m(3, 1) == std::floor(m(3, 1));
+        const bool whole =
+            m(0, 0) == 1 && m(1, 1) == 1 && m(3, 0) == std::floor(m(3, 0)) && m(3, 1) == std::floor(m(3, 1));
         const int margin = whole ? 0 : 1;
         const SCellWindow& view = b.m_viewWindow;
         for (int y = view.y0; y <= view.y1; ++y)
@@ -202,56 +188,16 @@ struct BoardDraw {
                 const CBoardCell* cell = b.Cell(x, y);
                 if (!cell || !FloorHidesUnder(*cell, cell->m_layers - 1)) continue;
                 const float wx = 64.0f * static_cast<float>(x), wy = 64.0f * static_cast<float>(y);
-                const int left = static_cast<int>(std::ceil(wx * m(0, 0) + m(3, 0))) + margin;
-                const int right = static_cast<int>(std::floor((wx + 64) * m(0, 0) + m(3, 0))) - margin;
-                const int top = static_cast<int>(std::ceil(wy * m(1, 1) + m(3, 1))) + margin;
-                const int bottom = static_cast<int>(std::floor((wy + 64) * m(1, 1) + m(3, 1))) - margin;
-                const int i0 = std::max(0, FloorDiv(left, kScale) - fm.OX);
-                const int i1 = std::min(w, CeilDiv(right, kScale) - fm.OX);
-                const int j0 = std::max(0, FloorDiv(top, kScale) - fm.OY);
-                const int j1 = std::min(h, CeilDiv(bottom, kScale) - fm.OY);
-                for (int j = j0; j < j1; ++j) {
-                    const int py = kScale * (fm.OY + j);
-                    const int rows = std::min(bottom, py + kScale) - std::max(top, py);
-                    if (rows <= 0) continue;
-                    for (int i = i0; i < i1; ++i) {
-                        const int px = kScale * (fm.OX + i);
-                        const int cols = std::min(right, px + kScale) - std::max(left, px);
-                        if (cols > 0) covered[static_cast<size_t>(j * w + i)] += static_cast<uint8_t>(rows * cols);
-                    }
-                }
+                const plat::RectI r{static_cast<int32_t>(std::ceil(wx * m(0, 0) + m(3, 0))) + margin,
+                                    static_cast<int32_t>(std::ceil(wy * m(1, 1) + m(3, 1))) + margin,
+                                    static_cast<int32_t>(std::floor((wx + 64) * m(0, 0) + m(3, 0))) - margin,
+                                    static_cast<int32_t>(std::floor((wy + 64) * m(1, 1) + m(3, 1))) - margin};
+                if (r.left < r.right && r.top < r.bottom) rects.push_back(r);
             }
-        const auto hiddenAt = [&](int i, int j) { return covered[static_cast<size_t>(j * w + i)] == kScale * kScale; };
-        plat::Matrix scale;
-        plat::MatrixScaling(&scale, kScale, kScale, 1);
-        g_pSprite->SetTransform(scale);
-        // Runs of shown texels, row by row; a run continues the one above when it spans the
-        // same texels, so rows alike become one quad.
-        struct Run { int i0, i1, j0; };
-        std::vector<Run> open, next;
-        const auto draw = [&](const Run& r, int j1) {
-            const plat::RectI src{fm.source.left + r.i0, fm.source.top + r.j0, fm.source.left + r.i1, fm.source.top + j1};
-            const plat::Vec3 at{static_cast<float>(fm.OX + r.i0), static_cast<float>(fm.OY + r.j0), 0};
-            g_pSprite->Draw(texture, &src, nullptr, &at, fade);
-        };
-        for (int j = 0; j <= h; ++j) {
-            next.clear();
-            for (int i = 0; j < h && i < w;) {
-                if (hiddenAt(i, j)) { ++i; continue; }
-                int e = i;
-                while (e < w && !hiddenAt(e, j)) ++e;
-                next.push_back({i, e, j});
-                i = e;
-            }
-            for (const Run& r : open) {
-                const auto same = std::find_if(next.begin(), next.end(), [&](const Run& n) { return n.i0 == r.i0 && n.i1 == r.i1; });
-                if (same != next.end()) same->j0 = r.j0;
-                else draw(r, j);
-            }
-            std::swap(open, next);
-        }
-        g_pSprite->SetTransform(g_matIdentity);
     }
+
+    // Under the board, magnified five times; what the floor tiles cover the batch leaves out.
+    void Shade(SpriteCollection* igm) const { DrawFrameTransformed(igm, IGM_SHADE, 0, 0, 0, 5, 0, fade); }
 
     void Cells() const {
         const SCellWindow& w = b.m_viewWindow;
@@ -619,9 +565,20 @@ void CPlayground::Render() {
     const BoardDraw draw{*this, &m_tiles, BoardWhite(m_fade)};
     plat::Device* d = m_pDevice;
 
+    // Until the cells are drawn, nothing need be drawn where their opaque floor tiles will be.
+    static std::vector<plat::RectI> floor;
+    floor.clear();
+    if (m_phase != PHASE_RESULTS) draw.FloorRects(floor);
+    if (g_pSprite && !floor.empty()) g_pSprite->SetHiddenRegion(floor.data(), floor.size());
     g_back.OnFrameRender();
     if (m_phase != PHASE_RESULTS) draw.Shade(&m_igmSprites);
-    if (g_pSprite) g_pSprite->Flush();
+    if (g_pSprite) {
+        g_pSprite->Flush();
+        g_pSprite->ClearHiddenRegion();
+    }
+    // A software rasteriser starts only when handed the draws: the background and the shade
+    // are filled while the board is still being built.
+    if (d && g_submitsEarly) d->SubmitQueued();
     if (d) d->SetTransform(plat::TransformType::World, m_worldToScreen);
     if (m_phase != PHASE_RESULTS) {
         draw.Cells();

@@ -55,6 +55,7 @@ HRESULT SpriteBatch::Begin(uint32_t flags) {
     m_flags = flags;
     m_quads = 0;
     m_runs.clear();
+    ClearHiddenRegion();
     m_saved.clear();
     Device& d = *m_device;
     for (const auto& s : kCommonStates) {
@@ -98,11 +99,6 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return S_OK;
 
-    if (m_vertices.size() < (m_quads + 1) * 4) m_vertices.resize(std::max<size_t>(256, m_vertices.size() * 2));
-    if (m_runs.empty() || m_runs.back().texture != texture)
-        m_runs.push_back({texture, static_cast<uint32_t>(m_quads), 0});
-    ++m_runs.back().quadCount;
-
     // The top-left corner through the sprite transform, and the rectangle's two edges through
     // its linear part: the other corners are sums of those.
     const Vec3 c = centre ? *centre : Vec3{};
@@ -119,13 +115,222 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     const float u0 = static_cast<float>(r.left) / tw, v0 = static_cast<float>(r.top) / th;
     const float u1 = static_cast<float>(r.right) / tw, v1 = static_cast<float>(r.bottom) / th;
 
-    Vertex* v = m_vertices.data() + m_quads * 4;
+    if (!m_bands.empty() && wy == 0 && hx == 0 && wz == 0 && hz == 0 && wx > 0 && hy > 0 &&
+        QueueAroundHidden(texture, x0, y0, x0 + wx, y0 + hy, z0, u0, v0, u1, v1, argb))
+        return S_OK;
+    // Where the quad can reach, for moving it into an earlier run of its texture; off the
+    // screen plane its place on the screen is not known here.
+    Box box = kEverywhere;
+    if (z0 == 0 && wz == 0 && hz == 0)
+        box = {std::min({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::min({y0, y0 + wy, y0 + hy, y0 + wy + hy}),
+               std::max({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::max({y0, y0 + wy, y0 + hy, y0 + wy + hy})};
+    Vertex* v = NewQuad(texture, box);
     v[0] = {x0, y0, z0, argb, u0, v0};
     v[1] = {x0 + wx, y0 + wy, z0 + wz, argb, u1, v0};
     v[2] = {x0 + hx, y0 + hy, z0 + hz, argb, u0, v1};
     v[3] = {x0 + wx + hx, y0 + wy + hy, z0 + wz + hz, argb, u1, v1};
-    ++m_quads;
     return S_OK;
+}
+
+SpriteBatch::Vertex* SpriteBatch::NewQuad(Texture* texture, const Box& box) {
+    if (m_vertices.size() < (m_quads + 1) * 4) m_vertices.resize(std::max<size_t>(256, m_vertices.size() * 2));
+    if (m_boxes.size() < m_quads + 1) m_boxes.resize(m_vertices.size() / 4);
+    if (m_joinsRuns && !m_runs.empty() && m_runs.back().texture != texture) {
+        // A quad that touches nothing queued since the last run of its texture draws the same
+        // pixels in that run as after them: it joins the run, and the draw call is saved. Only
+        // a few runs and quads back, so queueing stays cheap.
+        constexpr size_t kRunsBack = 8, kQuadsBack = 64;
+        size_t k = m_runs.size() - 1;
+        while (k > 0 && m_runs.size() - k <= kRunsBack && m_runs[k - 1].texture != texture) --k;
+        if (k > 0 && m_runs[k - 1].texture == texture && m_quads - m_runs[k].firstQuad <= kQuadsBack) {
+            const size_t at = m_runs[k].firstQuad;
+            bool apart = true;
+            for (size_t q = at; q < m_quads && apart; ++q) {
+                const Box& o = m_boxes[q];
+                apart = box.x1 <= o.x0 || o.x1 <= box.x0 || box.y1 <= o.y0 || o.y1 <= box.y0;
+            }
+            if (apart) {
+                std::copy_backward(m_vertices.begin() + static_cast<ptrdiff_t>(at * 4),
+                                   m_vertices.begin() + static_cast<ptrdiff_t>(m_quads * 4),
+                                   m_vertices.begin() + static_cast<ptrdiff_t>((m_quads + 1) * 4));
+                std::copy_backward(m_boxes.begin() + static_cast<ptrdiff_t>(at), m_boxes.begin() + static_cast<ptrdiff_t>(m_quads),
+                                   m_boxes.begin() + static_cast<ptrdiff_t>(m_quads + 1));
+                ++m_runs[k - 1].quadCount;
+                for (size_t r = k; r < m_runs.size(); ++r) ++m_runs[r].firstQuad;
+                ++m_quads;
+                m_boxes[at] = box;
+                return m_vertices.data() + at * 4;
+            }
+        }
+    }
+    if (m_runs.empty() || m_runs.back().texture != texture)
+        m_runs.push_back({texture, static_cast<uint32_t>(m_quads), 0});
+    ++m_runs.back().quadCount;
+    m_boxes[m_quads] = box;
+    return m_vertices.data() + m_quads++ * 4;
+}
+
+void SpriteBatch::SetHiddenRegion(const RectI* rects, size_t count) {
+    ClearHiddenRegion();
+    // Cut the rows at every rectangle's top and bottom; between two cuts the same rectangles
+    // cross every row, and their merged column runs make the band.
+    std::vector<int32_t> cuts;
+    for (size_t i = 0; i < count; ++i)
+        if (rects[i].left < rects[i].right && rects[i].top < rects[i].bottom) {
+            cuts.push_back(rects[i].top);
+            cuts.push_back(rects[i].bottom);
+        }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::vector<Span> row;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const int32_t y0 = cuts[k], y1 = cuts[k + 1];
+        row.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const RectI& r = rects[i];
+            if (r.left < r.right && r.top <= y0 && r.bottom >= y1) row.push_back({r.left, r.right});
+        }
+        if (row.empty()) continue;
+        std::sort(row.begin(), row.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+        size_t n = 0;
+        for (const Span& s : row) {
+            if (n > 0 && s.x0 <= row[n - 1].x1) row[n - 1].x1 = std::max(row[n - 1].x1, s.x1);
+            else row[n++] = s;
+        }
+        row.resize(n);
+        if (!m_bands.empty()) {
+            Band& last = m_bands.back();
+            if (last.y1 == y0 && last.count == n &&
+                std::equal(row.begin(), row.end(), m_spans.begin() + last.first,
+                           [](const Span& a, const Span& b) { return a.x0 == b.x0 && a.x1 == b.x1; })) {
+                last.y1 = y1;
+                continue;
+            }
+        }
+        m_bands.push_back({y0, y1, static_cast<uint32_t>(m_spans.size()), static_cast<uint32_t>(n)});
+        m_spans.insert(m_spans.end(), row.begin(), row.end());
+    }
+    if (m_bands.empty()) return;
+    m_hiddenBounds = {m_spans.front().x0, m_bands.front().y0, m_spans.front().x1, m_bands.back().y1};
+    for (const Span& s : m_spans) {
+        m_hiddenBounds.left = std::min(m_hiddenBounds.left, s.x0);
+        m_hiddenBounds.right = std::max(m_hiddenBounds.right, s.x1);
+    }
+}
+
+void SpriteBatch::ClearHiddenRegion() {
+    m_bands.clear();
+    m_spans.clear();
+    m_mappingKnown = false;
+}
+
+bool SpriteBatch::ScreenMapping() {
+    const Device& d = *m_device;
+    const Matrix* now[3] = {&d.GetTransform(TransformType::World), &d.GetTransform(TransformType::View),
+                            &d.GetTransform(TransformType::Projection)};
+    bool same = m_mappingKnown;
+    for (int i = 0; i < 3 && same; ++i) same = std::equal(&now[i]->m[0][0], &now[i]->m[0][0] + 16, &m_mappedFrom[i].m[0][0]);
+    if (same) return m_mappingUpright;
+    for (int i = 0; i < 3; ++i) m_mappedFrom[i] = *now[i];
+    m_mappingKnown = true;
+    Matrix wv, c;
+    MatrixMultiply(&wv, now[0], now[1]);
+    MatrixMultiply(&c, &wv, now[2]);
+    // Clip space to pixels over the whole frame, y down; an affine map that keeps x and y apart.
+    const float hw = 0.5f * static_cast<float>(kFrameWidth), hh = 0.5f * static_cast<float>(kFrameHeight);
+    m_sx = c(0, 0) * hw;
+    m_tx = (c(3, 0) + 1) * hw;
+    m_zx = c(2, 0) * hw;
+    m_sy = -c(1, 1) * hh;
+    m_ty = (1 - c(3, 1)) * hh;
+    m_zy = -c(2, 1) * hh;
+    m_mappingUpright = c(0, 1) == 0 && c(1, 0) == 0 && c(0, 3) == 0 && c(1, 3) == 0 && c(2, 3) == 0 &&
+                       c(3, 3) == 1 && m_sx > 0 && m_sy > 0;
+    return m_mappingUpright;
+}
+
+bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float x1, float y1, float z, float u0,
+                                    float v0, float u1, float v1, uint32_t argb) {
+    if (!ScreenMapping()) return false;
+    const float X0 = x0 * m_sx + z * m_zx + m_tx, X1 = x1 * m_sx + z * m_zx + m_tx;
+    const float Y0 = y0 * m_sy + z * m_zy + m_ty, Y1 = y1 * m_sy + z * m_zy + m_ty;
+    const RectI& b = m_hiddenBounds;
+    if (X1 <= static_cast<float>(b.left) || X0 >= static_cast<float>(b.right) || Y1 <= static_cast<float>(b.top) ||
+        Y0 >= static_cast<float>(b.bottom))
+        return false;
+    // The quad's rows in stretches, each with the runs of columns it shows; stretches that
+    // show the same runs one after the other become one.
+    m_pieces.clear();
+    m_shown.clear();
+    bool cut = false;
+    const auto addPiece = [&](float ya, float yb, uint32_t first) {
+        const uint32_t n = static_cast<uint32_t>(m_shown.size()) - first;
+        if (!m_pieces.empty()) {
+            Piece& last = m_pieces.back();
+            if (last.y1 == ya && last.count == n &&
+                std::equal(m_shown.begin() + first, m_shown.end(), m_shown.begin() + last.first)) {
+                last.y1 = yb;
+                m_shown.resize(first);
+                return;
+            }
+        }
+        m_pieces.push_back({ya, yb, first, n});
+    };
+    const auto whole = [&](float ya, float yb) {
+        const uint32_t first = static_cast<uint32_t>(m_shown.size());
+        m_shown.push_back(X0);
+        m_shown.push_back(X1);
+        addPiece(ya, yb, first);
+    };
+    float at = Y0;
+    for (const Band& band : m_bands) {
+        const float by0 = static_cast<float>(band.y0), by1 = static_cast<float>(band.y1);
+        if (by1 <= at) continue;
+        if (by0 >= Y1) break;
+        if (by0 > at) whole(at, by0);
+        const float ya = std::max(at, by0), yb = std::min(by1, Y1);
+        const uint32_t first = static_cast<uint32_t>(m_shown.size());
+        float from = X0;
+        for (uint32_t i = band.first; i < band.first + band.count; ++i) {
+            const float sx0 = static_cast<float>(m_spans[i].x0), sx1 = static_cast<float>(m_spans[i].x1);
+            if (sx1 <= from) continue;
+            if (sx0 >= X1) break;
+            cut = true;
+            if (sx0 > from) {
+                m_shown.push_back(from);
+                m_shown.push_back(sx0);
+            }
+            from = sx1;
+        }
+        if (from < X1) {
+            m_shown.push_back(from);
+            m_shown.push_back(X1);
+        }
+        addPiece(ya, yb, first);
+        at = yb;
+        if (at >= Y1) break;
+    }
+    if (!cut) return false;
+    if (at < Y1) whole(at, Y1);
+    // Back from pixels to the batch's coordinates; the quad's own edges keep their values, so
+    // the pieces meet each other and the quad's outline exactly.
+    const auto backX = [&](float X) { return X == X0 ? x0 : X == X1 ? x1 : (X - z * m_zx - m_tx) / m_sx; };
+    const auto backY = [&](float Y) { return Y == Y0 ? y0 : Y == Y1 ? y1 : (Y - z * m_zy - m_ty) / m_sy; };
+    const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+    const auto u = [&](float x) { return x == x0 ? u0 : x == x1 ? u1 : u0 + (x - x0) * du; };
+    const auto v = [&](float y) { return y == y0 ? v0 : y == y1 ? v1 : v0 + (y - y0) * dv; };
+    for (const Piece& p : m_pieces) {
+        const float ya = backY(p.y0), yb = backY(p.y1), va = v(ya), vb = v(yb);
+        for (uint32_t i = p.first; i < p.first + p.count; i += 2) {
+            const float xa = backX(m_shown[i]), xb = backX(m_shown[i + 1]), ua = u(xa), ub = u(xb);
+            Vertex* q = NewQuad(texture, {xa, ya, xb, yb});
+            q[0] = {xa, ya, z, argb, ua, va};
+            q[1] = {xb, ya, z, argb, ub, va};
+            q[2] = {xa, yb, z, argb, ua, vb};
+            q[3] = {xb, yb, z, argb, ub, vb};
+        }
+    }
+    return true;
 }
 
 HRESULT SpriteBatch::SetTransform(const Matrix& m) {
@@ -187,6 +392,8 @@ HRESULT SpriteBatch::End() {
     for (SS s : kClampStates) d.SetSamplerState(0, s, m_saved[i++]);
     if (!(m_flags & SPRITE_OBJECTSPACE))
         for (int t = 0; t < 3; ++t) d.SetTransform(static_cast<TransformType>(t), m_savedTransforms[t]);
+    // What a frame hid is no one else's to leave out.
+    ClearHiddenRegion();
     m_inBegin = false;
     return hr;
 }

@@ -26,6 +26,19 @@ public:
     HRESULT Flush();
     HRESULT End();
 
+    // Screen pixels (whole pixels, y down) that opaque drawing later in the frame will cover.
+    // While set, upright quads queued under an upright transform leave those pixels out: they
+    // are queued as the pieces around them, with texture coordinates cut in proportion, so the
+    // pixels that stay are drawn as the whole quad would draw them. Turned or mirrored quads
+    // are queued whole. The caller clears the region before it draws what covers it.
+    void SetHiddenRegion(const RectI* rects, size_t count);
+    // On (the default), a quad apart from everything queued since the last run of its texture
+    // joins that run (the same pixels, a draw call fewer); off keeps every change of texture a
+    // run, the reference of the pixel tests.
+    void SetJoinsRuns(bool on) { m_joinsRuns = on; }
+    void ClearHiddenRegion();
+    bool Hiding() const { return !m_bands.empty(); }
+
     bool InBegin() const { return m_inBegin; }
     size_t QueuedCount() const { return m_quads; }
     uint64_t FlushCount() const { return m_flushes; }
@@ -44,15 +57,43 @@ private:
     // The vertex the batch draws with: position, ARGB colour, texture coordinate (XYZ|DIFFUSE|TEX1).
     struct Vertex { float x, y, z; uint32_t color; float u, v; };
 
+    // The hidden region as bands of rows, each with its runs of hidden columns.
+    struct Span { int32_t x0, x1; };
+    struct Band { int32_t y0, y1; uint32_t first, count; };
+    // A stretch of rows of a quad being cut, with its shown runs of columns in screen pixels.
+    struct Piece { float y0, y1; uint32_t first, count; };
+
+    // The rectangle a queued quad's corners span in the batch's coordinates.
+    struct Box { float x0, y0, x1, y1; };
+    static constexpr Box kEverywhere{-1e30f, -1e30f, 1e30f, 1e30f};
+    Vertex* NewQuad(Texture* texture, const Box& box);
+    // Where the device's transforms put the batch's coordinates on the screen, as a scale and
+    // an offset per axis; false when they do not keep quads upright.
+    bool ScreenMapping();
+    // Queues the shown pieces of an upright quad (x0 < x1, y0 < y1); false when nothing of it
+    // is hidden, so the caller queues it whole.
+    bool QueueAroundHidden(Texture* texture, float x0, float y0, float x1, float y1, float z, float u0, float v0,
+                           float u1, float v1, uint32_t argb);
+
     Device* m_device;
     Matrix m_transform;
+    std::vector<Band> m_bands;
+    std::vector<Span> m_spans;
+    RectI m_hiddenBounds;
+    std::vector<Piece> m_pieces;
+    std::vector<float> m_shown;             // the pieces' runs, two ends each
+    Matrix m_mappedFrom[3];                 // the device transforms the mapping below was made from
+    bool m_mappingKnown = false, m_mappingUpright = false;
+    float m_sx = 1, m_tx = 0, m_sy = 1, m_ty = 0, m_zx = 0, m_zy = 0;
     // The queue is the vertices themselves, four a sprite, ready for the device, and the runs of
     // one texture over them: queueing a sprite is a few stores.
     std::vector<Vertex> m_vertices;
+    std::vector<Box> m_boxes;               // one a quad, beside its vertices
     size_t m_quads = 0;
     std::vector<Device::QuadRun> m_runs;
     mutable std::vector<QueuedSprite> m_queuedView;
     bool m_inBegin = false;
+    bool m_joinsRuns = true;
     uint32_t m_flags = 0;
     uint64_t m_flushes = 0;
     uint64_t m_spritesDrawn = 0;

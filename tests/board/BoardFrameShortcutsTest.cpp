@@ -1,6 +1,7 @@
-// The largest level's whole frame over its chapter background, drawn with the device's shortcuts
-// and the shade left out under the floor tiles, and without either: the same picture, pixel for pixel within a unit of rounding, in both modes and
-// with the camera off whole pixels.
+// The largest level's whole frame over its chapter background, drawn with the device's shortcuts,
+// what lies under the floor tiles left out and the batch's runs joined, and without any of them:
+// the same picture, pixel for pixel within a unit of rounding, in both modes and with the camera
+// off whole pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "board/BoardRender.h"
 #include "e2e/FrameFiles.h"
 #include "platform/GfxTestSupport.h"
+#include "platform/SpriteBatch.h"
 #include "screens/Back.h"
 
 namespace {
@@ -41,11 +43,13 @@ TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
 
     const auto both = [&](const char* name) {
         world.Device().SetShortcuts(false);
-        SetShadeSkipsCells(false);
+        SetFloorHidesUnder(false);
+        g_pSprite->SetJoinsRuns(false);
         world.Draw();
         const std::vector<uint32_t> reference = world.Pixels();
         world.Device().SetShortcuts(true);
-        SetShadeSkipsCells(true);
+        SetFloorHidesUnder(true);
+        g_pSprite->SetJoinsRuns(true);
         world.Draw();
         const std::vector<uint32_t> quick = world.Pixels();
         EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << name;

@@ -215,16 +215,17 @@ TEST_F(SpriteBatchGl, TransformIsCapturedPerSprite) {
     EXPECT_TRUE(Near(Pixel(207, 19), 0xFF000000));
 }
 
-// Two textures in turn are a run (a draw) each, from one block of vertices; a run longer than one
-// index buffer reaches is drawn in pieces, its last sprite included.
+// Two textures in turn, each sprite over the one before, are a run (a draw) each, from one block
+// of vertices; a run longer than one index buffer reaches is drawn in pieces, its last sprite
+// included.
 TEST_F(SpriteBatchGl, AlternatingTexturesAndLongRunsAreDrawnWhole) {
     auto red = gfxtest::SolidTexture(2, 2, 0xFFFF0000);
     auto green = gfxtest::SolidTexture(2, 2, 0xFF00FF00);
     m_device->ResetCounters();
-    for (int i = 0; i < 100; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i * 4), 300, 0xFFFFFFFF);
+    for (int i = 0; i < 100; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i), 300, 0xFFFFFFFF);
     FlushAndRead();
     EXPECT_EQ(m_device->DrawCallCount(), 100u);
-    for (int i : {0, 1, 50, 99}) EXPECT_TRUE(Near(Pixel(i * 4, 300), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
+    for (int i : {0, 1, 50, 99}) EXPECT_TRUE(Near(Pixel(i, 300), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
 
     m_device->ResetCounters();
     constexpr int kLong = 20000;   // more than 16-bit indices reach in one draw
@@ -276,3 +277,152 @@ TEST_F(SpriteBatchGl, AlphaBlendsWithTheFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// Neighbouring texels far apart, so any change in where a pixel samples shows.
+std::unique_ptr<Texture> SpeckledTexture(uint32_t w, uint32_t h) {
+    auto t = std::make_unique<Texture>(w, h);
+    uint32_t s = 12345;
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        s = s * 1103515245u + 12345u;
+        t->Pixels()[i] = 0xFF000000u | (s >> 8);
+    }
+    t->MarkDirty();
+    return t;
+}
+
+bool InsideAny(const std::vector<RectI>& rects, int x, int y) {
+    for (const RectI& r : rects)
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+}
+
+} // namespace
+
+// A sprite that touches nothing queued since the last run of its texture joins that run: textures
+// in turn over separate places are one draw a texture, and the picture is the same; a sprite
+// over one of the other texture starts a run of its own, so it stays on top.
+TEST_F(SpriteBatchGl, SpritesApartJoinTheRunOfTheirTexture) {
+    auto red = gfxtest::SolidTexture(4, 4, 0xFFFF0000);
+    auto green = gfxtest::SolidTexture(4, 4, 0xFF00FF00);
+    m_device->ResetCounters();
+    for (int i = 0; i < 40; ++i) At(i % 2 ? green.get() : red.get(), static_cast<float>(i * 4), 300, 0xFFFFFFFF);
+    // Turned a little, still apart from everything before it.
+    Matrix turn;
+    const Vec2 centre{500, 310};
+    MatrixAffineTransformation2D(&turn, 1, &centre, 0.3f, nullptr);
+    m_batch->SetTransform(turn);
+    At(red.get(), 498, 308, 0xFFFFFFFF);
+    Matrix identity;
+    m_batch->SetTransform(*MatrixIdentity(&identity));
+    At(green.get(), 600, 300, 0xFFFFFFFF);
+    At(red.get(), 601, 301, 0xFFFFFFFF);      // over the last green
+    At(green.get(), 700, 300, 0xFFFFFFFF);    // apart from that red: joins the greens
+    At(green.get(), 603, 303, 0xFFFFFFFF);    // over that red: a run after it
+    FlushAndRead();
+    EXPECT_EQ(m_device->DrawCallCount(), 4u);
+    for (int i : {0, 1, 20, 39}) EXPECT_TRUE(Near(Pixel(i * 4 + 1, 301), i % 2 ? 0xFF00FF00 : 0xFFFF0000)) << i;
+    struct Seen { int x, y; uint32_t colour; };
+    for (const Seen& e : {Seen{500, 310, 0xFFFF0000}, Seen{600, 300, 0xFF00FF00}, Seen{602, 302, 0xFFFF0000},
+                          Seen{700, 300, 0xFF00FF00}, Seen{604, 304, 0xFF00FF00}})
+        EXPECT_TRUE(Near(Pixel(e.x, e.y), e.colour)) << e.x << ", " << e.y;
+}
+
+// A hidden region leaves out of upright quads exactly its own pixels: every other pixel is as
+// the whole quad draws it (linear filtering, off whole pixels, scaled, under a world transform),
+// and turned or mirrored quads are drawn whole.
+TEST_F(SpriteBatchGl, HiddenRegionLeavesOutOnlyItsPixels) {
+    auto speckled = SpeckledTexture(40, 30);
+    m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+    m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+    // Two abutting rectangles, one overlapping them and one apart.
+    const std::vector<RectI> hidden = {{100, 100, 140, 130}, {140, 100, 180, 120}, {120, 125, 150, 160}, {60, 170, 64, 240}};
+    struct Case { const char* name; float scale, turn, x, y, worldScale, worldX, worldY; bool cut; };
+    const Case cases[] = {
+        {"one to one on whole pixels", 1, 0, 90, 95, 1, 0, 0, true},
+        {"magnified off whole pixels", 3.5f, 0, 50.3f, 80.6f, 1, 0, 0, true},
+        {"under a zooming world transform", 2, 0, 60, 70, 1.3f, 0.5f, 0.25f, true},
+        {"shrunk", 0.6f, 0, 130.2f, 110.1f, 1, 0, 0, true},
+        {"turned", 3, 0.3f, 60, 80, 1, 0, 0, false},
+        {"mirrored", -3, 0, 200, 80, 1, 0, 0, false},
+    };
+    const uint32_t ground = 0xFF102030;
+    for (const Case& c : cases) {
+        const auto draw = [&](bool hide) {
+            m_device->Clear(ground, 1.0f);
+            Matrix world, scale, move;
+            MatrixScaling(&scale, c.worldScale, c.worldScale, 1);
+            MatrixTranslation(&move, c.worldX, c.worldY, 0);
+            MatrixMultiply(&world, &scale, &move);
+            m_device->SetTransform(TransformType::World, world);
+            if (hide) m_batch->SetHiddenRegion(hidden.data(), hidden.size());
+            Matrix sprite;
+            const Vec2 at{c.x, c.y};
+            MatrixAffineTransformation2D(&sprite, c.scale, nullptr, c.turn, &at);
+            m_batch->SetTransform(sprite);
+            const RectI part{3, 2, 37, 29};
+            EXPECT_EQ(m_batch->Draw(speckled.get(), &part, nullptr, nullptr, 0xFFFFFFFF), S_OK);
+            const size_t queued = m_batch->QueuedCount();
+            FlushAndRead();
+            m_batch->ClearHiddenRegion();
+            Matrix identity;
+            m_batch->SetTransform(*MatrixIdentity(&identity));
+            m_device->SetTransform(TransformType::World, identity);
+            std::vector<uint32_t> frame;
+            m_device->ReadFramePixels(frame);
+            return std::make_pair(frame, queued);
+        };
+        const auto [whole, one] = draw(false);
+        const auto [cut, pieces] = draw(true);
+        EXPECT_EQ(one, 1u) << c.name;
+        EXPECT_EQ(pieces > 1, c.cut) << c.name;
+        size_t differing = 0, leftOut = 0, drawnInside = 0;
+        for (int y = 0; y < static_cast<int>(kFrameHeight); ++y)
+            for (int x = 0; x < static_cast<int>(kFrameWidth); ++x) {
+                const size_t i = size_t(y) * kFrameWidth + x;
+                if (c.cut && InsideAny(hidden, x, y)) {
+                    if (cut[i] != ground) ++drawnInside;
+                    if (whole[i] != ground) ++leftOut;
+                } else if (!Near(cut[i], whole[i], 1)) {
+                    ++differing;
+                }
+            }
+        EXPECT_EQ(differing, 0u) << c.name;
+        EXPECT_EQ(drawnInside, 0u) << c.name;
+        if (c.cut) {
+            EXPECT_GT(leftOut, 100u) << c.name;
+        }
+    }
+}
+
+// A quad wholly inside the region queues nothing; one outside it, or queued once the region is
+// cleared, is queued whole.
+TEST(SpriteBatchHeadless, HiddenRegionQueuesPiecesOnlyWhereItCuts) {
+    Device d;
+    gfxtest::Set2DStates(d);
+    Texture t(16, 16);
+    SpriteBatch batch(&d);
+    batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE);
+    const RectI hidden[] = {{100, 100, 200, 200}};
+    batch.SetHiddenRegion(hidden, 1);
+    const auto queue = [&](float x, float y) {
+        const size_t before = batch.QueuedCount();
+        const Vec3 p{x, y, 0};
+        batch.Draw(&t, nullptr, nullptr, &p, 0xFFFFFFFF);
+        return batch.QueuedCount() - before;
+    };
+    EXPECT_EQ(queue(120, 120), 0u);     // inside
+    EXPECT_EQ(queue(300, 120), 1u);     // beside it
+    EXPECT_EQ(queue(84, 120), 1u);      // touching its left edge
+    EXPECT_EQ(queue(95, 120), 1u);      // over its left edge: the part outside
+    EXPECT_EQ(queue(95, 95), 2u);       // over its corner: above, and left of it below
+    ASSERT_EQ(batch.Queued().size(), 5u);
+    const SpriteBatch::QueuedSprite s = batch.Queued()[2];
+    EXPECT_FLOAT_EQ(s.x[0], 95);
+    EXPECT_FLOAT_EQ(s.x[3], 100);
+    EXPECT_FLOAT_EQ(s.u1, 5.0f / 16);   // the texture cut where the quad is
+    batch.ClearHiddenRegion();
+    EXPECT_EQ(queue(120, 120), 1u);
+    batch.End();
+}
