@@ -129,6 +129,20 @@ void WaitAndDelete(GLsync& fence) {
 uint8_t KeyOp(uint32_t op) { return op >= TOP_DISABLE && op <= TOP_MODULATE ? static_cast<uint8_t>(op) : 7; }
 uint8_t KeyArg(uint32_t arg) { return arg <= TA_TEXTURE ? static_cast<uint8_t>(arg) : static_cast<uint8_t>(TA_CURRENT); }
 
+// The alpha test as the shader makes it, on alpha and reference as bytes.
+bool AlphaPasses(uint32_t func, uint32_t alpha, uint32_t ref) {
+    switch (func) {
+    case CMP_NEVER: return false;
+    case CMP_LESS: return alpha < ref;
+    case CMP_EQUAL: return alpha == ref;
+    case CMP_LESSEQUAL: return alpha <= ref;
+    case CMP_GREATER: return alpha > ref;
+    case CMP_NOTEQUAL: return alpha != ref;
+    case CMP_GREATEREQUAL: return alpha >= ref;
+    default: return true;
+    }
+}
+
 // What the driver has of the states the device sets, so a draw changes only what differs.
 struct GlShadow {
     GLuint framebuffer = 0;   // bound for drawing; 0: something else
@@ -197,6 +211,7 @@ struct Device::Impl {
     // off to draw the reference picture).
     bool shortcuts = true;
     bool nearestStage0 = false;   // stage 0 is sampled at texel centres only
+    bool opaqueDraw = false;      // every fragment of the draw has alpha 1: blending changes nothing
     // A clear leaves depth for the first draw that tests it, so that a frame drawn without
     // depth never binds the framebuffer with it and is drawn in one pass from its clear.
     bool depthClearPending = false;
@@ -249,10 +264,13 @@ struct Device::Impl {
     bool AlphaTestChangesNothing() const;
     bool SelectProgram(const VertexLayout& layout, uint32_t textured);
     void UploadUniforms(detail::FixedFunctionProgram& p);
-    bool Prepare(const VertexLayout& layout, bool nearest = false);
+    bool Prepare(const VertexLayout& layout, bool nearest = false, bool opaque = false);
     bool MaySampleNearest(const VertexLayout& layout, const Texture* texture);
+    bool MayDrawOpaque(const VertexLayout& layout, const Texture* texture) const;
+    bool QuadOpaque(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, Texture* texture);
     void UpdateWvp();
     bool WvpAffine();
+    bool ScreenCorners(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, float x[4], float y[4]);
     bool TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, const Texture* texture);
     void BindArrayBuffer(GLuint buffer);
     void BindElementBuffer(GLuint buffer);
@@ -417,7 +435,7 @@ void Device::Impl::ApplyGlStates() {
         known = on;
     };
 
-    toggle(GL_BLEND, rs[Index(RS::AlphaBlendEnable)] != 0, sh.blend);
+    toggle(GL_BLEND, rs[Index(RS::AlphaBlendEnable)] != 0 && !opaqueDraw, sh.blend);
     const GLenum src = GlBlend(rs[Index(RS::SrcBlend)]), dst = GlBlend(rs[Index(RS::DestBlend)]);
     if (src != sh.srcBlend || dst != sh.dstBlend) {
         glBlendFunc(src, dst);
@@ -532,7 +550,9 @@ detail::PipelineKey Device::Impl::MakeKey(const VertexLayout& layout, uint32_t t
         const uint32_t func = rs[Index(RS::AlphaFunc)];
         const bool always = func < CMP_NEVER || func >= CMP_ALWAYS ||
                             (func == CMP_GREATEREQUAL && (rs[Index(RS::AlphaRef)] & 0xFF) == 0);
-        if (!always && !AlphaTestChangesNothing()) key.alphaFunc = static_cast<uint8_t>(func);
+        // Opaque fragments pass whatever test alpha 255 passes.
+        const bool opaquePasses = opaqueDraw && AlphaPasses(func, 255, rs[Index(RS::AlphaRef)] & 0xFF);
+        if (!always && !opaquePasses && !AlphaTestChangesNothing()) key.alphaFunc = static_cast<uint8_t>(func);
     }
     return key;
 }
@@ -576,21 +596,41 @@ bool Device::Impl::WvpAffine() {
     return wvp.m[0][3] == 0 && wvp.m[1][3] == 0 && wvp.m[2][3] == 0 && wvp.m[3][3] == 1;
 }
 
+// The corners of a quad in the frame's window coordinates (pixels), where its texture
+// coordinates vary linearly over the screen: through an affine transform (the caller checks
+// WvpAffine), or pre-transformed corners that share one rhw.
+bool Device::Impl::ScreenCorners(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, float x[4],
+                                 float y[4]) {
+    for (int k = 0; k < 4; ++k) {
+        float p[4];
+        std::memcpy(p, quad + size_t(k) * stride, (layout.preTransformed ? 4 : 3) * sizeof(float));
+        if (layout.preTransformed) {
+            float rhw0;
+            std::memcpy(&rhw0, quad + 3 * sizeof(float), sizeof rhw0);
+            if (p[3] != rhw0) return false;
+            x[k] = p[0];
+            y[k] = kFrameHeight - p[1];
+            continue;
+        }
+        const Matrix& m = wvp;
+        const float cx = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
+        const float cy = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
+        x[k] = (cx + 1.0f) * (kFrameWidth / 2.0f);
+        y[k] = (cy + 1.0f) * (kFrameHeight / 2.0f);
+    }
+    return true;
+}
+
 // A quad (top-left, top-right, bottom-left, bottom-right) that lands on whole pixels, upright,
 // one texel to a pixel, with its texture edges on texel edges: every pixel centre samples a
 // texel centre, where linear filtering returns that texel alone, as nearest filtering does.
 bool Device::Impl::TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout,
                                 const Texture* texture) {
     float x[4], y[4], u[4], v[4];
-    const Matrix& m = wvp;
+    ScreenCorners(quad, stride, layout, x, y);
     for (int k = 0; k < 4; ++k) {
-        float p[3], t[2];
-        std::memcpy(p, quad + size_t(k) * stride, sizeof p);
+        float t[2];
         std::memcpy(t, quad + size_t(k) * stride + layout.tex0Offset, sizeof t);
-        const float cx = p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0];
-        const float cy = p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1];
-        x[k] = (cx + 1.0f) * (kFrameWidth / 2.0f);
-        y[k] = (cy + 1.0f) * (kFrameHeight / 2.0f);
         u[k] = t[0] * static_cast<float>(texture->Width());
         v[k] = t[1] * static_cast<float>(texture->Height());
     }
@@ -611,6 +651,73 @@ bool Device::Impl::MaySampleNearest(const VertexLayout& layout, const Texture* t
            texture->Height() > 0 && tss[0][Index(TSS::ColorOp)] != TOP_DISABLE &&
            (ss[0][Index(SS::MinFilter)] >= FILTER_LINEAR || ss[0][Index(SS::MagFilter)] >= FILTER_LINEAR) &&
            WvpAffine();
+}
+
+constexpr float kOpaqueMinPixels = 128 * 128;
+
+// Quads of this draw can be judged by QuadOpaque: blending by source alpha, which at alpha 1
+// gives the source itself, and fragments whose alpha is 1 wherever the texture and the diffuse
+// colours are opaque (stage 0 combines only those two; lit colours are left alone).
+bool Device::Impl::MayDrawOpaque(const VertexLayout& layout, const Texture* texture) const {
+    return shortcuts && texture && layout.texSets >= 1 && rs[Index(RS::AlphaBlendEnable)] != 0 &&
+           rs[Index(RS::SrcBlend)] == BLEND_SRCALPHA && rs[Index(RS::DestBlend)] == BLEND_INVSRCALPHA &&
+           (layout.preTransformed || rs[Index(RS::Lighting)] == 0) && tss[0][Index(TSS::ColorOp)] != TOP_DISABLE &&
+           tss[1][Index(TSS::ColorOp)] == TOP_DISABLE;
+}
+
+// A quad whose four colours are opaque and whose texels, with the filter's neighbours, are all
+// opaque where it samples: every fragment comes out with alpha 1.
+bool Device::Impl::QuadOpaque(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, Texture* texture) {
+    float u[4], v[4];
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t* vertex = quad + size_t(k) * stride;
+        if (layout.diffuse) {
+            uint32_t argb;
+            std::memcpy(&argb, vertex + layout.diffuseOffset, sizeof argb);
+            if ((argb >> 24) != 0xFF) return false;
+        }
+        float t[2];
+        std::memcpy(t, vertex + layout.tex0Offset, sizeof t);
+        u[k] = t[0];
+        v[k] = t[1];
+    }
+    float u0 = std::min({u[0], u[1], u[2], u[3]}), u1 = std::max({u[0], u[1], u[2], u[3]});
+    float v0 = std::min({v[0], v[1], v[2], v[3]}), v1 = std::max({v[0], v[1], v[2], v[3]});
+    float x[4], y[4];
+    if (!(layout.preTransformed || WvpAffine()) || !ScreenCorners(quad, stride, layout, x, y)) return false;
+    // A small quad is not worth a draw of its own: the state change costs the binning more than
+    // blending its pixels does (the floor tiles of a board, 64 x 64 each, showed it).
+    const float area = std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]));
+    if (!(area >= kOpaqueMinPixels)) return false;
+    // An upright quad reaching past the frame samples only the part on it: a zoomed picture's
+    // edge (and the padding beyond it) may lie off the frame.
+    if (x[0] == x[2] &&
+        x[1] == x[3] && y[0] == y[1] && y[2] == y[3] && u[0] == u[2] && u[1] == u[3] && v[0] == v[1] && v[2] == v[3] &&
+        x[0] != x[1] && y[0] != y[2]) {
+        const auto visible = [](float a, float b, float size, float ta, float tb, float& t0, float& t1) {
+            const float lo = std::max(std::min(a, b), 0.0f), hi = std::min(std::max(a, b), size);
+            if (lo >= hi) return false;
+            const float at = ta + (tb - ta) * (lo - a) / (b - a), bt = ta + (tb - ta) * (hi - a) / (b - a);
+            t0 = std::min(at, bt);
+            t1 = std::max(at, bt);
+            return true;
+        };
+        if (!visible(x[0], x[1], kFrameWidth, u[0], u[1], u0, u1) || !visible(y[0], y[2], kFrameHeight, v[0], v[2], v0, v1))
+            return false;
+    }
+    const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+    // One texel more on every side covers what either filter reads.
+    const float left = std::floor(u0 * w) - 1, right = std::ceil(u1 * w) + 1;
+    const float top = std::floor(v0 * h) - 1, bottom = std::ceil(v1 * h) + 1;
+    if (!(left > -1e6f && right < 1e6f && top > -1e6f && bottom < 1e6f)) return false;
+    const bool clampU = ss[0][Index(SS::AddressU)] == ADDRESS_CLAMP, clampV = ss[0][Index(SS::AddressV)] == ADDRESS_CLAMP;
+    const bool insideU = left >= 0 && right <= w, insideV = top >= 0 && bottom <= h;
+    // Clamped addressing reads the edge texels for what lies beyond; wrapping may read any.
+    const int l = insideU || clampU ? static_cast<int>(std::max(left, 0.0f)) : 0;
+    const int r = insideU || clampU ? static_cast<int>(std::min(right, w)) : static_cast<int>(w);
+    const int t = insideV || clampV ? static_cast<int>(std::max(top, 0.0f)) : 0;
+    const int b = insideV || clampV ? static_cast<int>(std::min(bottom, h)) : static_cast<int>(h);
+    return texture->RegionOpaque(l, t, std::max(r, l + 1), std::max(b, t + 1));
 }
 
 void Device::Impl::UploadUniforms(detail::FixedFunctionProgram& p) {
@@ -653,12 +760,16 @@ void Device::Impl::UploadUniforms(detail::FixedFunctionProgram& p) {
 }
 
 // Everything a draw needs but its vertices; false when no program can shade it.
-bool Device::Impl::Prepare(const VertexLayout& layout, bool nearest) {
+bool Device::Impl::Prepare(const VertexLayout& layout, bool nearest, bool opaque) {
     // With the depth test off GL neither reads nor writes depth, so the frame without it serves.
     BindFrame(rs[Index(RS::ZEnable)] != 0);
     if (nearest != nearestStage0) {
         nearestStage0 = nearest;
         samplersDirty = true;
+    }
+    if (opaque != opaqueDraw) {
+        opaqueDraw = opaque;
+        glStatesDirty = keyDirty = true;
     }
     ApplyGlStates();
     ApplySamplers();
@@ -1067,15 +1178,21 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
         d.textures[0] = run.texture;
         // The run in pieces of quads alike in whether they sample texel centres only; those
         // are filtered nearest, which is cheaper and gives the same pixels.
-        const bool judge = d.MaySampleNearest(layout, run.texture);
-        const auto centred = [&](uint32_t q) {
-            return d.TexelCentred(bytesIn + size_t(run.firstQuad + q) * 4 * stride, stride, layout, run.texture);
+        // Opaque ones are drawn without blending, which gives the same pixels for less work.
+        const bool judgeNearest = d.MaySampleNearest(layout, run.texture);
+        const bool judgeOpaque = d.MayDrawOpaque(layout, run.texture);
+        const auto kind = [&](uint32_t q) {
+            const uint8_t* quad = bytesIn + size_t(run.firstQuad + q) * 4 * stride;
+            return (judgeNearest && d.TexelCentred(quad, stride, layout, run.texture) ? 1 : 0) |
+                   (judgeOpaque && d.QuadOpaque(quad, stride, layout, run.texture) ? 2 : 0);
         };
+        const bool judge = judgeNearest || judgeOpaque;
         for (uint32_t begin = 0, end = 0; begin < run.quadCount; begin = end) {
-            const bool nearest = judge && centred(begin);
+            const int alike = judge ? kind(begin) : 0;
             end = judge ? begin + 1 : run.quadCount;
-            while (end < run.quadCount && centred(end) == nearest) ++end;
-            if (!d.Prepare(layout, nearest)) {
+            while (end < run.quadCount && kind(end) == alike) ++end;
+            const bool nearest = (alike & 1) != 0;
+            if (!d.Prepare(layout, nearest, (alike & 2) != 0)) {
                 result = E_FAIL;
                 break;
             }

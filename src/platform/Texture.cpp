@@ -146,6 +146,7 @@ uint32_t Texture::GLName() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         // Memory row 0 goes first, so v = 0 is the picture's top, as the game's coordinates expect.
+        NoteOpacity();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), 0,
                      GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, m_pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -156,6 +157,7 @@ uint32_t Texture::GLName() {
             detail::AddGlContextUser(this);
         }
     } else if (m_dirty) {
+        NoteOpacity();
         glBindTexture(GL_TEXTURE_2D, m_glName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -164,6 +166,46 @@ uint32_t Texture::GLName() {
         m_dirty = false;
     }
     return m_glName;
+}
+
+namespace {
+constexpr uint32_t kOpacityGrid = 128;   // blocks per side at most: two 64-bit words a row
+}
+
+void Texture::NoteOpacity() {
+    m_opaqueBlocks.assign(size_t(kOpacityGrid) * 2, 0);
+    if (m_pixels.size() != size_t(m_width) * m_height) return;
+    m_blockWidth = (m_width + kOpacityGrid - 1) / kOpacityGrid;
+    m_blockHeight = (m_height + kOpacityGrid - 1) / kOpacityGrid;
+    const uint32_t columns = (m_width + m_blockWidth - 1) / m_blockWidth;
+    const uint32_t rows = (m_height + m_blockHeight - 1) / m_blockHeight;
+    // A bit starts set and goes at the first texel of its block that is not opaque.
+    for (uint32_t by = 0; by < rows; ++by) {
+        uint64_t* row = &m_opaqueBlocks[size_t(by) * 2];
+        for (uint32_t bx = 0; bx < columns; ++bx) row[bx / 64] |= uint64_t(1) << (bx % 64);
+        for (uint32_t y = by * m_blockHeight; y < std::min(m_height, (by + 1) * m_blockHeight); ++y) {
+            const uint32_t* line = m_pixels.data() + size_t(y) * m_width;
+            for (uint32_t x = 0; x < m_width; ++x)
+                if ((line[x] >> 24) != 0xFF) row[(x / m_blockWidth) / 64] &= ~(uint64_t(1) << ((x / m_blockWidth) % 64));
+        }
+    }
+}
+
+bool Texture::RegionOpaque(int left, int top, int right, int bottom) const {
+    if (m_dirty || m_opaqueBlocks.empty() || left < 0 || top < 0 || left >= right || top >= bottom ||
+        right > static_cast<int>(m_width) || bottom > static_cast<int>(m_height))
+        return false;
+    const uint32_t bx0 = uint32_t(left) / m_blockWidth, bx1 = uint32_t(right - 1) / m_blockWidth;
+    const uint32_t by0 = uint32_t(top) / m_blockHeight, by1 = uint32_t(bottom - 1) / m_blockHeight;
+    for (uint32_t by = by0; by <= by1; ++by) {
+        const uint64_t* row = &m_opaqueBlocks[size_t(by) * 2];
+        for (uint32_t w = bx0 / 64; w <= bx1 / 64; ++w) {
+            const uint32_t from = w == bx0 / 64 ? bx0 % 64 : 0, to = w == bx1 / 64 ? bx1 % 64 : 63;
+            const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+            if ((row[w] & span) != span) return false;
+        }
+    }
+    return true;
 }
 
 uint32_t NextPowerOfTwo(uint32_t v) {

@@ -56,6 +56,9 @@ public:
 
     // Device side (used by the platform only).
     uint32_t GLName();                              // uploads if needed; 0 without a GL context
+    // Whether every texel of the rectangle (texels, right and bottom exclusive, inside the
+    // texture) is opaque, as uploaded last; false while pixels changed since or never went up.
+    bool RegionOpaque(int left, int top, int right, int bottom) const;
     bool m_dirty = true;
 private:
     friend HRESULT CreateTextureFromFile(Device*, const char16_t*, TextureFilter, ImageInfo*, std::unique_ptr<Texture>&);
@@ -71,8 +74,14 @@ private:
     mutable std::vector<uint8_t> m_file;            // the picture's file while nothing used it
     TextureFilter m_filter = TextureFilter::None;
     bool m_releaseAfterUpload = false;
+    void NoteOpacity();
     uint32_t m_glName = 0;
     uint32_t m_glContext = 0;                       // the GL context m_glName belongs to
+    // Which blocks of texels were all opaque at the last upload: a grid of at most 128 x 128
+    // blocks, one bit each, row by row (two 64-bit words a row), worked out while the pixels
+    // are still in memory so that drawing can leave out blending where it changes nothing.
+    std::vector<uint64_t> m_opaqueBlocks;
+    uint32_t m_blockWidth = 1, m_blockHeight = 1;
     static inline size_t s_live = 0;                // made and destroyed on the main thread only
 };
 

@@ -24,6 +24,23 @@ std::unique_ptr<Texture> Speckled(uint32_t size) {
     return t;
 }
 
+// Scaled, then turned, then moved: where a sprite lands.
+Matrix SpriteMatrix(float scaleX, float scaleY, float turn, float x, float y) {
+    Matrix scale, rotation, at, m;
+    MatrixScaling(&scale, scaleX, scaleY, 1);
+    MatrixRotationZ(&rotation, turn);
+    MatrixTranslation(&at, x, y, 0);
+    MatrixMultiply(&m, &scale, &rotation);
+    return *MatrixMultiply(&m, &m, &at);
+}
+
+// The sprite batch as the game begins it, filtering linearly.
+void BeginLinear(SpriteBatch& batch, Device& device) {
+    ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+    device.SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+    device.SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+}
+
 class DrawShortcuts : public gfxtest::GlTest {
 protected:
     // The frame as drawn by draw(), once with the shortcuts and once without.
@@ -73,19 +90,11 @@ TEST_F(DrawShortcuts, SpritesLookTheSameWhereverAndHoweverTheyLand) {
         Compare(
             [&] {
                 SpriteBatch batch(m_device);
-                ASSERT_EQ(batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
-                m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
-                m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
-                Matrix world;
+                BeginLinear(batch, *m_device);
+                Matrix world, m;
                 MatrixTranslation(&world, p.worldX, 0, 0);
                 m_device->SetTransform(TransformType::World, world);
-                Matrix scale, turn, at, m;
-                MatrixScaling(&scale, p.scaleX, p.scaleY, 1);
-                MatrixRotationZ(&turn, p.turn);
-                MatrixTranslation(&at, p.x, p.y, 0);
-                MatrixMultiply(&m, &scale, &turn);
-                MatrixMultiply(&m, &m, &at);
-                batch.SetTransform(m);
+                batch.SetTransform(SpriteMatrix(p.scaleX, p.scaleY, p.turn, p.x, p.y));
                 ASSERT_EQ(batch.Draw(texture.get(), p.source, nullptr, nullptr, 0xC0FFFFFF), S_OK);
                 // A second, whole-pixel sprite in the same run: the run is drawn in pieces.
                 MatrixTranslation(&m, 900, 600, 0);
@@ -96,6 +105,65 @@ TEST_F(DrawShortcuts, SpritesLookTheSameWhereverAndHoweverTheyLand) {
                 m_device->SetTransform(TransformType::World, world);
             },
             p.what);
+    }
+}
+
+// Sprites blended by their alpha are drawn without blending where every fragment is opaque:
+// the same pixels wherever a texel or colour that is not opaque, or the filter's reach into one,
+// would have shown the speckled picture under it.
+TEST_F(DrawShortcuts, OpaqueSpritesLookTheSameDrawnWithoutBlending) {
+    gfxtest::Set2DStates(*m_device);
+    auto under = Speckled(1024);
+    for (size_t i = 0; i < size_t(1024) * 1024; ++i) under->Pixels()[i] |= 0xFF000000u;
+    under->MarkDirty();
+    // A 256 x 192 picture in 256 x 256 with transparent padding below. Its top half has a column
+    // of half-transparent texels at x = 80 and a transparent texel at (200, 40); the rest is opaque.
+    auto picture = Speckled(256);
+    for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+            uint32_t& p = picture->Pixels()[y * 256 + x];
+            p = y >= 192 ? 0 : x == 80 && y < 96 ? (p & 0xFFFFFF) | 0x80000000u : p | 0xFF000000u;
+        }
+    picture->Pixels()[40 * 256 + 200] = 0x00FFFFFF;
+    picture->MarkDirty();
+    struct Case {
+        const char* what;
+        RectI source;
+        float x, y, scale, turn;
+        uint32_t colour;
+        uint32_t address;
+    };
+    // Each at least 128 x 128 pixels on the frame: smaller quads are always blended.
+    const Case cases[] = {
+        {"opaque texels one to a pixel", {0, 98, 256, 190}, 100, 100, 1, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"opaque texels zoomed", {0, 0, 76, 38}, 100.3f, 100.6f, 2.7f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"next to half-transparent texels", {81, 0, 180, 38}, 100.5f, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"next to a transparent texel", {201, 41, 240, 80}, 100.25f, 100, 4, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"a colour not quite opaque", {0, 0, 76, 38}, 100, 100, 2.7f, 0, 0xFEFFFFFF, ADDRESS_CLAMP},
+        {"turned", {0, 0, 76, 38}, 200, 100, 2.7f, 0.4f, 0xFFFFFFFF, ADDRESS_CLAMP},
+        {"zoomed, the padding below off the frame", {0, 98, 256, 192}, -300.5f, 330.25f, 5, 0, 0xFFFFFFFF,
+         ADDRESS_CLAMP},
+        {"zoomed, the padding below on the frame", {0, 98, 256, 192}, -300.5f, 200.25f, 5, 0, 0xFFFFFFFF,
+         ADDRESS_CLAMP},
+        {"wrapped round from the top into the padding", {120, 0, 256, 20}, 100, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_WRAP},
+    };
+    for (const Case& c : cases) {
+        Compare(
+            [&] {
+                SpriteBatch batch(m_device);
+                BeginLinear(batch, *m_device);
+                batch.SetTransform(SpriteMatrix(1, 1, 0, 0, 0));
+                const RectI all{0, 0, 1024, 768};
+                ASSERT_EQ(batch.Draw(under.get(), &all, nullptr, nullptr, 0xFFFFFFFF), S_OK);
+                ASSERT_EQ(batch.Flush(), S_OK);
+                m_device->SetSamplerState(0, SS::AddressU, c.address);
+                m_device->SetSamplerState(0, SS::AddressV, c.address);
+                batch.SetTransform(SpriteMatrix(c.scale, c.scale, c.turn, c.x, c.y));
+                ASSERT_EQ(batch.Draw(picture.get(), &c.source, nullptr, nullptr, c.colour), S_OK);
+                ASSERT_EQ(batch.Flush(), S_OK);
+                ASSERT_EQ(batch.End(), S_OK);
+            },
+            c.what);
     }
 }
 
