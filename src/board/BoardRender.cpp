@@ -15,6 +15,7 @@
 #include "base/InputState.h"
 #include "base/LoadedAssets.h"
 #include "board/BoardEffect.h"
+#include "board/PanelCover.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteInstance.h"
@@ -565,16 +566,24 @@ void CPlayground::Render() {
     const BoardDraw draw{*this, &m_tiles, BoardWhite(m_fade)};
     plat::Device* d = m_pDevice;
 
-    // Until the cells are drawn, nothing need be drawn where their opaque floor tiles will be.
+    // Until the cells are drawn, nothing need be drawn where their opaque floor tiles will be,
+    // and until the panel is drawn, nothing where its opaque frame will be.
     static std::vector<plat::RectI> floor;
     floor.clear();
-    if (m_phase != PHASE_RESULTS) draw.FloorRects(floor);
+    const std::vector<plat::RectI>* panel = nullptr;
+    if (m_phase != PHASE_RESULTS) {
+        draw.FloorRects(floor);
+        // The panel's strength is twice the board's, so it is whole from half the fade on.
+        if (g_floorHidesUnder && m_fade >= 0.5f) panel = &PanelCoverRects(m_igmSprites);
+        if (panel) floor.insert(floor.end(), panel->begin(), panel->end());
+    }
     if (g_pSprite && !floor.empty()) g_pSprite->SetHiddenRegion(floor.data(), floor.size());
     g_back.OnFrameRender();
     if (m_phase != PHASE_RESULTS) draw.Shade(&m_igmSprites);
     if (g_pSprite) {
         g_pSprite->Flush();
-        g_pSprite->ClearHiddenRegion();
+        if (panel && !panel->empty()) g_pSprite->SetHiddenRegion(panel->data(), panel->size());
+        else g_pSprite->ClearHiddenRegion();
     }
     // A software rasteriser starts only when handed the draws: the background and the shade
     // are filled while the board is still being built.
@@ -597,6 +606,7 @@ void CPlayground::Render() {
     if (g_pSprite) g_pSprite->Flush();
     if (d) d->SetTransform(plat::TransformType::World, g_matIdentity);
     if (m_dark) draw.DarkOverlay();
+    if (g_pSprite) g_pSprite->ClearHiddenRegion();
     DrawPanel(std::min(2 * m_fade, 1.0f));
     if (m_phase == PHASE_RESULTS) draw.ResultsWindow();
     g_particleManager.RenderParticles(1, false);
