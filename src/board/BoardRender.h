@@ -31,8 +31,9 @@ extern SShineBatch g_shineBatch;
 bool AddBatchQuad(const int* screen, const int* texture1, const int* texture2);
 
 // On (the default), what is drawn before the cells (the background, its particles, the shade
-// under the board) is left out where opaque floor tiles will cover it; off draws it whole, the
-// reference picture of the pixel tests.
+// under the board) is left out where opaque floor tiles will cover it, and what is drawn before
+// the side panel where its opaque frame will; off draws it all whole, the reference picture of
+// the pixel tests.
 void SetFloorHidesUnder(bool on);
 // On (the default), the draws of the background and the shade are handed to the device before
 // the board is built, so their fill overlaps the rest of the frame's building; off keeps the

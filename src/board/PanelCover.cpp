@@ -57,15 +57,11 @@ const std::vector<plat::RectI>& PanelCoverRects(const SpriteCollection& igm) {
     rects.clear();
     if (!step) return rects;
     for (int32_t module : step->modules) {
-        const plat::Texture* texture = ModuleTexture(igm, module);
-        if (!texture) continue;
-        // Until the picture has gone up its opacity is not known; look again next frame.
-        if (texture->m_dirty) {
-            rects.clear();
-            return rects;
-        }
-        AddModule(*igm.m_frameModules[static_cast<size_t>(module)], *texture, rects);
+        if (const plat::Texture* texture = ModuleTexture(igm, module))
+            AddModule(*igm.m_frameModules[static_cast<size_t>(module)], *texture, rects);
     }
-    cache = {&igm, first, igm.m_frameModules.size()};
+    // Until the pictures have gone up their opacity is not known: nothing is kept, and the next
+    // frame looks again.
+    if (!rects.empty()) cache = {&igm, first, igm.m_frameModules.size()};
     return rects;
 }

@@ -7,5 +7,6 @@
 class SpriteCollection;
 
 // Screen rectangles (whole pixels) under opaque texels of the panel's frame, drawn at (0, 0) one
-// texel to a pixel; empty while its art is missing or not yet uploaded. Worked out once per load.
+// texel to a pixel; empty while its art is missing or not yet uploaded. Worked out once per load
+// (looked for again each frame while none is found).
 const std::vector<plat::RectI>& PanelCoverRects(const SpriteCollection& igm);

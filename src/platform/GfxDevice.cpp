@@ -627,7 +627,7 @@ bool Device::Impl::ScreenCorners(const uint8_t* quad, uint32_t stride, const Ver
 bool Device::Impl::TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout,
                                 const Texture* texture) {
     float x[4], y[4], u[4], v[4];
-    ScreenCorners(quad, stride, layout, x, y);
+    if (!ScreenCorners(quad, stride, layout, x, y)) return false;
     for (int k = 0; k < 4; ++k) {
         float t[2];
         std::memcpy(t, quad + size_t(k) * stride + layout.tex0Offset, sizeof t);

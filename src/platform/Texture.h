@@ -54,11 +54,12 @@ public:
     // Textures alive now, of every owner: what a long run watches for growth.
     static size_t LiveCount() { return s_live; }
 
-    // Device side (used by the platform only).
-    uint32_t GLName();                              // uploads if needed; 0 without a GL context
     // Whether every texel of the rectangle (texels, right and bottom exclusive, inside the
     // texture) is opaque, as uploaded last; false while pixels changed since or never went up.
     bool RegionOpaque(int left, int top, int right, int bottom) const;
+
+    // Device side (used by the platform only).
+    uint32_t GLName();                              // uploads if needed; 0 without a GL context
     bool m_dirty = true;
 private:
     friend HRESULT CreateTextureFromFile(Device*, const char16_t*, TextureFilter, ImageInfo*, std::unique_ptr<Texture>&);
