@@ -103,6 +103,10 @@ struct Range {
 struct Stay {
     std::string name;
     long rssStartKb = -1, rssEndKb = -1;
+    // The lowest resident set of the first and of the last window: a frame's own swing (its
+    // particles, the rasteriser's scene data) is a few MB, so single readings are compared
+    // only for the record and the floors for the verdict.
+    long rssFirstLowKb = -1, rssLastLowKb = -1;
     Range first, last;
     Counts start, end;
     int actions = 0;             // what the player did meanwhile (hovers, moves)
@@ -352,9 +356,19 @@ void Drive(uint64_t turn) {
         stay.start = CountsNow();
         r.wallStart = std::chrono::steady_clock::now();
     }
-    if (t >= settle && t < settle + window) stay.first.Add(CountsNow());
+    const auto lowest = [](long& low) {
+        const long now = SelfStatusKb("VmRSS");
+        if (now > 0 && (low < 0 || now < low)) low = now;
+    };
+    if (t >= settle && t < settle + window) {
+        stay.first.Add(CountsNow());
+        lowest(stay.rssFirstLowKb);
+    }
     if (t == settle + stayTurns - window) stay.actionsBeforeLast = stay.actions;
-    if (t >= settle + stayTurns - window && t < settle + stayTurns) stay.last.Add(CountsNow());
+    if (t >= settle + stayTurns - window && t < settle + stayTurns) {
+        stay.last.Add(CountsNow());
+        lowest(stay.rssLastLowKb);
+    }
     if (t == settle + stayTurns) {
         stay.rssEndKb = SelfStatusKb("VmRSS");
         stay.end = CountsNow();
@@ -394,6 +408,8 @@ TEST(LongRun, TheMenuTheBookAndABoardLevelStayFlatOverTenMinutesEach) {
                     kStaySeconds, s.seconds, s.actions);
         std::printf("[ long run ] %s: VmRSS %ld kB -> %ld kB (%+ld kB)\n", s.name.c_str(), s.rssStartKb, s.rssEndKb,
                     s.rssEndKb - s.rssStartKb);
+        std::printf("[ long run ] %s: lowest VmRSS, first minute %ld kB, last minute %ld kB (%+ld kB)\n", s.name.c_str(),
+                    s.rssFirstLowKb, s.rssLastLowKb, s.rssLastLowKb - s.rssFirstLowKb);
         std::printf("[ long run ] %s: start %s\n", s.name.c_str(), Describe(s.start).c_str());
         std::printf("[ long run ] %s: end   %s\n", s.name.c_str(), Describe(s.end).c_str());
         std::printf("[ long run ] %s: first window %s .. %s\n", s.name.c_str(), Describe(s.first.low).c_str(),
@@ -403,8 +419,8 @@ TEST(LongRun, TheMenuTheBookAndABoardLevelStayFlatOverTenMinutesEach) {
         RecordProperty(s.name + "_rss_start_kB", std::to_string(s.rssStartKb));
         RecordProperty(s.name + "_rss_end_kB", std::to_string(s.rssEndKb));
         if (!kSanitized) {
-            ASSERT_GT(s.rssStartKb, 0);
-            EXPECT_LE(s.rssEndKb - s.rssStartKb, kRssSlackKb);
+            ASSERT_GT(s.rssFirstLowKb, 0);
+            EXPECT_LE(s.rssLastLowKb - s.rssFirstLowKb, kRssSlackKb);
         }
         // What leaks stays: it lifts the floor between bursts. The peaks are only reported, as
         // one blast or bolt storm of a move makes a thousand particles at once.
