@@ -97,9 +97,9 @@ HRESULT CreateCaptureTexture(plat::Device* device) {
     }
     // Opaque black, so a screen that shows the capture before one was taken shows a black
     // picture rather than nothing or whatever the memory held.
-    uint32_t* pixels = texture->Pixels();
-    for (size_t i = 0, n = size_t{texture->Width()} * texture->Height(); i < n; ++i) pixels[i] = 0xFF000000;
-    texture->MarkDirty();
+    // Its memory is made with the first capture (or draw), and then only GL keeps it.
+    texture->Fill(0xFF000000);
+    texture->ReleasePixelsAfterUpload();
     s_captureTexture = std::move(texture);
     g_pCaptureTexture = s_captureTexture.get();
     g_renderCaps |= RENDERCAPS_CAPTURE;

@@ -189,6 +189,7 @@ struct Device::Impl {
     // a software rasteriser can then run on its fast path for flat 2-D work.
     GLuint frameFbo = 0, frameColorFbo = 0, frameColor = 0, frameDepth = 0;
     GLuint scratchFbo = 0, scratchColor = 0;
+    GLuint captureFbo = 0;   // draws into a texture that GL alone holds
     int scratchWidth = 0, scratchHeight = 0;
     GLuint vao = 0, streamVbo = 0, quadIbo = 0;
     size_t streamCapacity = 0, streamUsed = 0;
@@ -285,6 +286,7 @@ struct Device::Impl {
     GLint StreamVertices(const void* data, size_t bytes, uint32_t stride);
     void BindLayout(const VertexLayout& layout, uint32_t fvf, uintptr_t base, uint32_t stride, bool streaming);
     bool EnsureScratch(int width, int height);
+    HRESULT CopyFrameToGlTexture(GLuint texture, const RectI& dstRect, const RectI& srcRect);
 };
 
 bool Device::Impl::CreateGL(std::string& error) {
@@ -388,7 +390,9 @@ void Device::Impl::DestroyGL() {
     if (frameDepth) glDeleteRenderbuffers(1, &frameDepth);
     if (scratchFbo) glDeleteFramebuffers(1, &scratchFbo);
     if (scratchColor) glDeleteRenderbuffers(1, &scratchColor);
+    if (captureFbo) glDeleteFramebuffers(1, &captureFbo);
     vao = streamVbo = quadIbo = frameFbo = frameColorFbo = frameColor = frameDepth = scratchFbo = scratchColor = 0;
+    captureFbo = 0;
     streamCapacity = streamUsed = 0;
     samplers = {};
     scratchWidth = scratchHeight = 0;
@@ -1345,6 +1349,12 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
     Impl& d = *m_impl;
     while (glGetError() != GL_NO_ERROR) {}
     const int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
+    // A texture whose pixels only GL holds (the capture waits like that, a megabyte not kept
+    // twice) gets the picture in GL alone: its context hands the pixels back before it ends.
+    if (!dst->PixelsInMemory() && !dst->m_dirty) {
+        const GLuint name = dst->GLName();
+        if (name != 0) return d.CopyFrameToGlTexture(name, dstRect, srcRect);
+    }
     if (!d.EnsureScratch(w, h)) {
         d.BindFrame(false);
         return E_FAIL;
@@ -1369,6 +1379,33 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
     }
     dst->MarkDirty();
     return glGetError() == GL_NO_ERROR ? S_OK : E_FAIL;
+}
+
+HRESULT Device::Impl::CopyFrameToGlTexture(GLuint texture, const RectI& dstRect, const RectI& srcRect) {
+    if (!captureFbo) glGenFramebuffers(1, &captureFbo);
+    shadow.framebuffer = 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, captureFbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    HRESULT result = E_FAIL;
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // Texel row 0 is the picture's top: the frame's rows, bottom-up in GL, are read upside down.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+        glBlitFramebuffer(srcRect.left, kFrameHeight - srcRect.top, srcRect.right, kFrameHeight - srcRect.bottom,
+                          dstRect.left, dstRect.top, dstRect.right, dstRect.bottom, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // The frame's alpha is what blending left there; a captured screen is opaque.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(dstRect.left, dstRect.top, dstRect.right - dstRect.left, dstRect.bottom - dstRect.top);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        result = S_OK;
+    }
+    // Unattached, so the texture may go without this framebuffer holding on to it.
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    BindFrame(false);
+    return result == S_OK && glGetError() == GL_NO_ERROR ? S_OK : E_FAIL;
 }
 
 bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {

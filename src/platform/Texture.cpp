@@ -103,8 +103,26 @@ void Texture::DecodeFile() const {
     FitPicture(image.argb, image.width, image.height, m_filter, m_pixels.data(), m_width, m_height);
 }
 
-void Texture::TakePixelsBack() const {
+void Texture::Fill(uint32_t argb) {
+    if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
+    m_pixelsOnlyInGl = false;
+    m_file = std::vector<uint8_t>();
+    m_pixels = std::vector<uint32_t>();
+    m_fill = argb;
+    m_fillPending = true;
+    m_dirty = true;
+}
+
+// The pixels from whatever stands for them: the file's bytes or a fill.
+void Texture::MakePixels() const {
     DecodeFile();
+    if (!m_fillPending) return;
+    m_fillPending = false;
+    m_pixels.assign(size_t(m_width) * m_height, m_fill);
+}
+
+void Texture::TakePixelsBack() const {
+    MakePixels();
     if (!m_pixelsOnlyInGl) return;
     m_pixelsOnlyInGl = false;
     detail::RemoveGlContextUser(const_cast<Texture*>(this));
@@ -139,8 +157,8 @@ uint32_t Texture::GLName() {
         m_glName = 0;
         m_glContext = context;
     }
+    MakePixels();
     if (m_glName == 0) {
-        DecodeFile();
         glGenTextures(1, &m_glName);
         glBindTexture(GL_TEXTURE_2D, m_glName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -49,8 +49,11 @@ public:
     // The pixels go once they are uploaded: for a picture nothing draws into, GL's copy is the
     // only one needed.
     void ReleasePixelsAfterUpload() { m_releaseAfterUpload = true; }
-    // False while GL, or the picture's file bytes, hold the only copy of the pixels.
-    bool PixelsInMemory() const { return !m_pixelsOnlyInGl && m_file.empty(); }
+    // Every texel becomes argb; the memory for them is made only when they are first read or
+    // drawn (a capture texture waits a long time for its first capture).
+    void Fill(uint32_t argb);
+    // False while GL, the picture's file bytes or a pending fill hold the only copy of the pixels.
+    bool PixelsInMemory() const { return !m_pixelsOnlyInGl && m_file.empty() && !m_fillPending; }
     // Textures alive now, of every owner: what a long run watches for growth.
     static size_t LiveCount() { return s_live; }
 
@@ -68,11 +71,14 @@ private:
     void SaveBeforeContextEnds() override;
     void TakePixelsBack() const;
     void DecodeFile() const;
+    void MakePixels() const;
 
     uint32_t m_width, m_height;
     mutable std::vector<uint32_t> m_pixels;
     mutable bool m_pixelsOnlyInGl = false;
     mutable std::vector<uint8_t> m_file;            // the picture's file while nothing used it
+    mutable bool m_fillPending = false;             // the pixels are all m_fill, not yet made
+    uint32_t m_fill = 0;
     TextureFilter m_filter = TextureFilter::None;
     bool m_releaseAfterUpload = false;
     void NoteOpacity();

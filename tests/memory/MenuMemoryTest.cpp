@@ -21,16 +21,17 @@ using e2e::GameProcess;
 using e2e::WaitFor;
 namespace fs = std::filesystem;
 
-// The game's peak once it shows its menu: 118 to 122 MB on a 15-core machine with the software
-// renderer, and about 10 MB more on the CI machine. It is the menu's steady state (it swings by
-// about 2 MB from frame to frame), not a loading transient: the start-up pictures are gone by the
-// time the menu's are uploaded. About 80 MB of it are the libraries' pages, all there before the
-// first picture is drawn (the renderer's compiler 57 MB, its driver 8 MB); about 36 MB the
-// renderer's own memory: the uploaded menu pictures (9 MB), the window's two buffers and the frame
-// (9 MB), the shader compiler's lasting state (8 MB), per-frame scene data (3 to 4 MB) and the
-// vertex ring (1 MB). The sounds hold under 3 MB (the music stays compressed). The limit keeps
-// 10 to 15 MB over the CI figure, which is known only roughly, and catches what was mended:
-// decoded music, pictures held twice and decode holes had the peak at 150 to 165 MB.
+// The game's peak once it shows its menu: 117 to 121 MB on a 15-core machine with the software
+// renderer, and about 10 MB more on the CI machine. It is the menu's steady state, or in some runs
+// a bump of 2 to 3 MB above it as the menu starts (its pictures go up and its shaders are
+// compiled); the start-up screens stay below it. About 80 MB of it are the libraries' pages, all
+// there before the first picture is drawn (the renderer's compiler 57 MB, its driver 8 MB); about
+// 35 MB the renderer's own memory: the uploaded menu pictures (9 MB), the window's buffer, the
+// frame and the context (9 MB), the shader compiler's lasting state (8 MB), per-frame scene data (3
+// to 4 MB) and the vertex ring (1 MB). The capture holds nothing until the first capture. The
+// sounds hold under 3 MB (the music stays compressed). The limit keeps 10 to 15 MB over the CI
+// figure, which is known only roughly, and catches what was mended: decoded music, pictures held
+// twice and decode holes had the peak at 150 to 165 MB.
 constexpr long kPeakLimitKb = 145L * 1024;
 
 // A field of /proc/<pid>/status in kB, or -1 when the process or the field is gone.

@@ -281,24 +281,48 @@ TEST_F(GfxDeviceGl, MeshFromVertexAndIndexBuffers) {
 }
 
 // The capture keeps the picture upright, scales it down and is opaque even where the frame's
-// alpha is not; it also lands in the texture's own memory.
+// alpha is not. It lands in the texture's own memory; a texture that lets its pixels go after
+// upload (the game's capture, black until the first one) keeps a later capture in GL alone.
 TEST_F(GfxDeviceGl, CaptureIsUprightOpaqueAndKeptInMemory) {
-    gfxtest::Set2DStates(*m_device);
-    m_device->Clear(0x00102030, 1);
-    ScreenQuad(0, 0, 1024, 100, 0x40FF0000);   // top band red, translucent alpha left in the frame
-    auto capture = std::make_unique<Texture>(512, 512);
-    ASSERT_EQ(m_device->CopyFrameToTexture(capture.get(), {0, 0, 512, 384}, {0, 0, 1024, 768}), S_OK);
-    const uint32_t* px = capture->Pixels();
-    EXPECT_TRUE(Near(px[10 * 512 + 10], 0xFFFF0000));           // screen top -> texel row 0
-    EXPECT_TRUE(Near(px[300 * 512 + 10], 0xFF102030));
-    EXPECT_EQ(px[450 * 512 + 10], 0u);                          // outside the destination: untouched
+    struct Kind {
+        const char* name;
+        bool letsPixelsGo;
+        uint32_t outside;   // texels the capture does not reach
+    };
+    for (const Kind kind : {Kind{"in memory", false, 0u}, Kind{"filled, let go after upload", true, 0xFF000000u}}) {
+        SCOPED_TRACE(kind.name);
+        auto capture = std::make_unique<Texture>(512, 512);
+        if (kind.letsPixelsGo) {
+            capture->Fill(kind.outside);
+            capture->ReleasePixelsAfterUpload();
+            EXPECT_FALSE(capture->PixelsInMemory());
+        }
+        const uint32_t bands[] = {0x40FF0000, 0x4000FF00};
+        for (int round = 0; round < (kind.letsPixelsGo ? 2 : 1); ++round) {
+            SCOPED_TRACE(round);
+            const uint32_t band = bands[round] | 0xFF000000;
+            gfxtest::Set2DStates(*m_device);
+            m_device->SetTexture(0, nullptr);
+            m_device->Clear(0x00102030, 1);
+            ScreenQuad(0, 0, 1024, 100, bands[round]);   // top band, translucent alpha left in the frame
+            ASSERT_EQ(m_device->CopyFrameToTexture(capture.get(), {0, 0, 512, 384}, {0, 0, 1024, 768}), S_OK);
+            // Once GL alone holds it, a capture stays there.
+            EXPECT_EQ(capture->PixelsInMemory(), round == 0);
 
-    // Drawn back, it shows the same picture at half size.
-    m_device->Clear(0xFF000000, 1);
-    m_device->SetTexture(0, capture.get());
-    ScreenQuad(0, 0, 1024, 1024, 0xFFFFFFFF);
-    EXPECT_TRUE(Near(Pixel(20, 20), 0xFFFF0000));
-    EXPECT_TRUE(Near(Pixel(20, 500), 0xFF102030));
+            // Drawn back, it shows the same picture at half size.
+            m_device->Clear(0xFF000000, 1);
+            m_device->SetTexture(0, capture.get());
+            ScreenQuad(0, 0, 1024, 1024, 0xFFFFFFFF);
+            EXPECT_TRUE(Near(Pixel(20, 20), band));
+            EXPECT_TRUE(Near(Pixel(20, 500), 0xFF102030));
+            EXPECT_EQ(capture->PixelsInMemory(), !kind.letsPixelsGo);
+        }
+        const uint32_t* px = capture->Pixels();
+        EXPECT_TRUE(Near(px[10 * 512 + 10], kind.letsPixelsGo ? 0xFF00FF00 : 0xFFFF0000));   // screen top -> row 0
+        EXPECT_TRUE(Near(px[300 * 512 + 10], 0xFF102030));
+        EXPECT_EQ(px[450 * 512 + 10], kind.outside);                // outside the destination: untouched
+        m_device->SetTexture(0, nullptr);
+    }
 }
 
 // Each combination of the shaping states has a program of its own. Drawn side by side in one
