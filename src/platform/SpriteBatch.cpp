@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include "platform/Texture.h"
 
 namespace plat {
@@ -115,9 +116,14 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     const float u0 = static_cast<float>(r.left) / tw, v0 = static_cast<float>(r.top) / th;
     const float u1 = static_cast<float>(r.right) / tw, v1 = static_cast<float>(r.bottom) / th;
 
-    if (!m_bands.empty() && wy == 0 && hx == 0 && wz == 0 && hz == 0 && wx > 0 && hy > 0 &&
-        QueueAroundHidden(texture, x0, y0, x0 + wx, y0 + hy, z0, u0, v0, u1, v1, argb))
-        return S_OK;
+    if (!m_bands.empty() && wz == 0 && hz == 0) {
+        if (wy == 0 && hx == 0 && wx > 0 && hy > 0) {
+            if (QueueAroundHidden(texture, x0, y0, x0 + wx, y0 + hy, z0, u0, v0, u1, v1, argb)) return S_OK;
+        } else {
+            const float cx[4] = {x0, x0 + wx, x0 + hx, x0 + wx + hx}, cy[4] = {y0, y0 + wy, y0 + hy, y0 + wy + hy};
+            if (QueueTurnedAroundHidden(texture, cx, cy, z0, u0, v0, u1, v1, argb)) return S_OK;
+        }
+    }
     // Where the quad can reach, for moving it into an earlier run of its texture; off the
     // screen plane its place on the screen is not known here.
     Box box = kEverywhere;
@@ -329,6 +335,121 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
             q[2] = {xa, yb, z, argb, ua, vb};
             q[3] = {xb, yb, z, argb, ub, vb};
         }
+    }
+    return true;
+}
+
+bool SpriteBatch::HiddenCovers(const RectI& r) const {
+    if (r.left >= r.right || r.top >= r.bottom) return true;
+    int32_t at = r.top;
+    for (const Band& band : m_bands) {
+        if (band.y1 <= at) continue;
+        if (band.y0 > at) return false;
+        bool inside = false;
+        for (uint32_t i = band.first; i < band.first + band.count && !inside; ++i)
+            inside = m_spans[i].x0 <= r.left && r.right <= m_spans[i].x1;
+        if (!inside) return false;
+        at = band.y1;
+        if (at >= r.bottom) return true;
+    }
+    return false;
+}
+
+RectI SpriteBatch::LargestHiddenInside(const RectI& r) const {
+    RectI best{0, 0, 0, 0};
+    int64_t bestArea = 0;
+    // From each band's spans down through the bands right below it, as long as a span keeps
+    // overlapping what is left of the columns.
+    for (size_t b = 0; b < m_bands.size(); ++b) {
+        const Band& top = m_bands[b];
+        if (top.y1 <= r.top || top.y0 >= r.bottom) continue;
+        for (uint32_t i = top.first; i < top.first + top.count; ++i) {
+            int32_t x0 = std::max(m_spans[i].x0, r.left), x1 = std::min(m_spans[i].x1, r.right);
+            const int32_t y0 = std::max(top.y0, r.top);
+            for (size_t c = b; c < m_bands.size() && x0 < x1; ++c) {
+                const Band& band = m_bands[c];
+                if (c > b) {
+                    if (band.y0 != m_bands[c - 1].y1 || band.y0 >= r.bottom) break;
+                    int32_t nx0 = x0, nx1 = x0;
+                    for (uint32_t k = band.first; k < band.first + band.count; ++k)
+                        if (m_spans[k].x0 < x1 && x0 < m_spans[k].x1) {
+                            nx0 = std::max(x0, m_spans[k].x0);
+                            nx1 = std::min(x1, m_spans[k].x1);
+                            break;
+                        }
+                    x0 = nx0;
+                    x1 = nx1;
+                    if (x0 >= x1) break;
+                }
+                const int32_t y1 = std::min(band.y1, r.bottom);
+                const int64_t area = int64_t(x1 - x0) * (y1 - y0);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {x0, y0, x1, y1};
+                }
+            }
+        }
+    }
+    return best;
+}
+
+bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], const float y[4], float z, float u0,
+                                          float v0, float u1, float v1, uint32_t argb) {
+    if (!ScreenMapping()) return false;
+    // Corners on the screen: top-left, top-right, bottom-left, bottom-right of the texture.
+    float X[4], Y[4];
+    for (int k = 0; k < 4; ++k) {
+        X[k] = x[k] * m_sx + z * m_zx + m_tx;
+        Y[k] = y[k] * m_sy + z * m_zy + m_ty;
+    }
+    const float ax = X[1] - X[0], ay = Y[1] - Y[0], bx = X[2] - X[0], by = Y[2] - Y[0];
+    if (!(ax > 0 && by > 0 && std::fabs(ay) < ax && std::fabs(bx) < by && ax * by - ay * bx > 0)) return false;
+    const RectI& hb = m_hiddenBounds;
+    const RectI outer{static_cast<int32_t>(std::floor(std::min(X[0], X[2]))), static_cast<int32_t>(std::floor(std::min(Y[0], Y[1]))),
+                      static_cast<int32_t>(std::ceil(std::max(X[1], X[3]))), static_cast<int32_t>(std::ceil(std::max(Y[2], Y[3])))};
+    if (outer.right <= hb.left || outer.left >= hb.right || outer.bottom <= hb.top || outer.top >= hb.bottom) return false;
+    if (HiddenCovers(outer)) return true;
+    // The largest box upright inside the outline, and in it the largest hidden rectangle.
+    const RectI inner{static_cast<int32_t>(std::ceil(std::max(X[0], X[2]))), static_cast<int32_t>(std::ceil(std::max(Y[0], Y[1]))),
+                      static_cast<int32_t>(std::floor(std::min(X[1], X[3]))), static_cast<int32_t>(std::floor(std::min(Y[2], Y[3])))};
+    const RectI h = LargestHiddenInside(inner);
+    // Four pieces instead of one are worth it only for a good part of a quad.
+    constexpr int64_t kLeastPixels = 32 * 32;
+    if (int64_t(h.right - h.left) * (h.bottom - h.top) < kLeastPixels) return false;
+    // The hole's corners in the batch's coordinates and where they sample, through the quad's
+    // own mapping; the outline keeps its own corners, so it is drawn exactly as before.
+    const float HX[4] = {float(h.left), float(h.right), float(h.left), float(h.right)};
+    const float HY[4] = {float(h.top), float(h.top), float(h.bottom), float(h.bottom)};
+    const float det = ax * by - ay * bx;
+    Vertex outerV[4], innerV[4];
+    for (int k = 0; k < 4; ++k) {
+        outerV[k] = {x[k], y[k], z, argb, k & 1 ? u1 : u0, k & 2 ? v1 : v0};
+        const float dx = HX[k] - X[0], dy = HY[k] - Y[0];
+        const float a = (dx * by - dy * bx) / det, b = (ax * dy - ay * dx) / det;
+        innerV[k] = {(HX[k] - z * m_zx - m_tx) / m_sx, (HY[k] - z * m_zy - m_ty) / m_sy, z, argb,
+                     u0 + a * (u1 - u0), v0 + b * (v1 - v0)};
+    }
+    // Each piece from one outline edge to the hole's edge beside it, going round: top, right,
+    // bottom, left. Its two triangles tile it only if it is convex.
+    static constexpr int kRound[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    const auto sx = [&](const Vertex& v) { return v.x * m_sx + z * m_zx + m_tx; };
+    const auto sy = [&](const Vertex& v) { return v.y * m_sy + z * m_zy + m_ty; };
+    for (const auto& e : kRound) {
+        const Vertex* ring[4] = {&outerV[e[0]], &outerV[e[1]], &innerV[e[1]], &innerV[e[0]]};
+        for (int k = 0; k < 4; ++k) {
+            const Vertex &p = *ring[k], &q = *ring[(k + 1) % 4], &r = *ring[(k + 2) % 4];
+            const float turn = (sx(q) - sx(p)) * (sy(r) - sy(q)) - (sy(q) - sy(p)) * (sx(r) - sx(q));
+            if (!(turn > 0)) return false;
+        }
+    }
+    const Box box{std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}),
+                  std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]})};
+    for (const auto& e : kRound) {
+        Vertex* q = NewQuad(texture, box);
+        q[0] = outerV[e[0]];
+        q[1] = outerV[e[1]];
+        q[2] = innerV[e[0]];
+        q[3] = innerV[e[1]];
     }
     return true;
 }

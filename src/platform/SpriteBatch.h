@@ -74,6 +74,16 @@ private:
     // is hidden, so the caller queues it whole.
     bool QueueAroundHidden(Texture* texture, float x0, float y0, float x1, float y1, float z, float u0, float v0,
                            float u1, float v1, uint32_t argb);
+    // A quad turned a little (less than an eighth of a turn, not mirrored) on the screen plane:
+    // nothing queued when the region hides all of it, else, around the largest hidden
+    // rectangle inside it, the four pieces between its outline and that rectangle. False when
+    // it is to be queued whole.
+    bool QueueTurnedAroundHidden(Texture* texture, const float x[4], const float y[4], float z, float u0, float v0,
+                                 float u1, float v1, uint32_t argb);
+    // Whether every pixel of the rectangle (whole pixels) is hidden.
+    bool HiddenCovers(const RectI& r) const;
+    // The largest hidden rectangle inside r (whole pixels); empty when none.
+    RectI LargestHiddenInside(const RectI& r) const;
 
     Device* m_device;
     Matrix m_transform;

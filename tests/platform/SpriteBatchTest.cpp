@@ -330,22 +330,27 @@ TEST_F(SpriteBatchGl, SpritesApartJoinTheRunOfTheirTexture) {
 }
 
 // A hidden region leaves out of upright quads exactly its own pixels: every other pixel is as
-// the whole quad draws it (linear filtering, off whole pixels, scaled, under a world transform),
-// and turned or mirrored quads are drawn whole.
+// the whole quad draws it (linear filtering, off whole pixels, scaled, under a world transform).
+// Of a quad turned a little it leaves out a hidden rectangle inside it, and nothing else; a quad
+// turned far or mirrored is drawn whole.
 TEST_F(SpriteBatchGl, HiddenRegionLeavesOutOnlyItsPixels) {
     auto speckled = SpeckledTexture(40, 30);
     m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
     m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
     // Two abutting rectangles, one overlapping them and one apart.
     const std::vector<RectI> hidden = {{100, 100, 140, 130}, {140, 100, 180, 120}, {120, 125, 150, 160}, {60, 170, 64, 240}};
-    struct Case { const char* name; float scale, turn, x, y, worldScale, worldX, worldY; bool cut; };
+    // What the quad leaves out: all of the region it covers, part of it, or nothing.
+    enum Cut { kWhole, kAll, kPart };
+    struct Case { const char* name; float scale, turn, x, y, worldScale, worldX, worldY; Cut cut; };
     const Case cases[] = {
-        {"one to one on whole pixels", 1, 0, 90, 95, 1, 0, 0, true},
-        {"magnified off whole pixels", 3.5f, 0, 50.3f, 80.6f, 1, 0, 0, true},
-        {"under a zooming world transform", 2, 0, 60, 70, 1.3f, 0.5f, 0.25f, true},
-        {"shrunk", 0.6f, 0, 130.2f, 110.1f, 1, 0, 0, true},
-        {"turned", 3, 0.3f, 60, 80, 1, 0, 0, false},
-        {"mirrored", -3, 0, 200, 80, 1, 0, 0, false},
+        {"one to one on whole pixels", 1, 0, 90, 95, 1, 0, 0, kAll},
+        {"magnified off whole pixels", 3.5f, 0, 50.3f, 80.6f, 1, 0, 0, kAll},
+        {"under a zooming world transform", 2, 0, 60, 70, 1.3f, 0.5f, 0.25f, kAll},
+        {"shrunk", 0.6f, 0, 130.2f, 110.1f, 1, 0, 0, kAll},
+        {"turned a little, off whole pixels", 4, 0.05f, 60.3f, 75.6f, 1, 0, 0, kPart},
+        {"turned back a little, zoomed", 3, -0.12f, 70, 90, 1.3f, 0.5f, 0.25f, kPart},
+        {"turned far", 3, 0.9f, 140, 40, 1, 0, 0, kWhole},
+        {"mirrored", -3, 0, 200, 80, 1, 0, 0, kWhole},
     };
     const uint32_t ground = 0xFF102030;
     for (const Case& c : cases) {
@@ -376,21 +381,22 @@ TEST_F(SpriteBatchGl, HiddenRegionLeavesOutOnlyItsPixels) {
         const auto [whole, one] = draw(false);
         const auto [cut, pieces] = draw(true);
         EXPECT_EQ(one, 1u) << c.name;
-        EXPECT_EQ(pieces > 1, c.cut) << c.name;
+        EXPECT_EQ(pieces > 1, c.cut != kWhole) << c.name;
         size_t differing = 0, leftOut = 0, drawnInside = 0;
         for (int y = 0; y < static_cast<int>(kFrameHeight); ++y)
             for (int x = 0; x < static_cast<int>(kFrameWidth); ++x) {
                 const size_t i = size_t(y) * kFrameWidth + x;
-                if (c.cut && InsideAny(hidden, x, y)) {
-                    if (cut[i] != ground) ++drawnInside;
-                    if (whole[i] != ground) ++leftOut;
+                const bool inside = InsideAny(hidden, x, y);
+                if (inside && c.cut != kWhole && cut[i] == ground && whole[i] != ground) {
+                    ++leftOut;
                 } else if (!Near(cut[i], whole[i], 1)) {
                     ++differing;
                 }
+                if (inside && c.cut == kAll && cut[i] != ground) ++drawnInside;
             }
         EXPECT_EQ(differing, 0u) << c.name;
         EXPECT_EQ(drawnInside, 0u) << c.name;
-        if (c.cut) {
+        if (c.cut != kWhole) {
             EXPECT_GT(leftOut, 100u) << c.name;
         }
     }
@@ -422,6 +428,21 @@ TEST(SpriteBatchHeadless, HiddenRegionQueuesPiecesOnlyWhereItCuts) {
     EXPECT_FLOAT_EQ(s.x[0], 95);
     EXPECT_FLOAT_EQ(s.x[3], 100);
     EXPECT_FLOAT_EQ(s.u1, 5.0f / 16);   // the texture cut where the quad is
+    // Turned a little: nothing inside the region, four pieces round the largest hidden
+    // rectangle inside it, whole where that is small.
+    const auto turned = [&](float x, float y) {
+        Matrix turn;
+        const Vec2 at{x, y};
+        MatrixAffineTransformation2D(&turn, 4, nullptr, 0.1f, &at);
+        batch.SetTransform(turn);
+        const size_t n = queue(0, 0);
+        Matrix identity;
+        batch.SetTransform(*MatrixIdentity(&identity));
+        return n;
+    };
+    EXPECT_EQ(turned(120, 120), 0u);    // 64 x 64, all of it hidden
+    EXPECT_EQ(turned(80, 80), 4u);      // over the region's corner, a good part of it hidden
+    EXPECT_EQ(turned(170, 170), 1u);    // over its other corner, only a sliver hidden
     batch.ClearHiddenRegion();
     EXPECT_EQ(queue(120, 120), 1u);
     batch.End();
