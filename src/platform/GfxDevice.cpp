@@ -217,6 +217,11 @@ struct Device::Impl {
     // depth never binds the framebuffer with it and is drawn in one pass from its clear.
     bool depthClearPending = false;
     float pendingDepth = 1.0f;
+    // While a clear is pending, the part of depth cleared since (window pixels, y up; empty when
+    // left == right), and where the coming draw's fragments can land (null: anywhere). Depth
+    // elsewhere is never read until a draw reaches it, so a draw clears only what it may test.
+    RectI depthCleared{};
+    const RectI* depthReach = nullptr;
 
     Impl() { SetDefaults(); }
 
@@ -256,6 +261,9 @@ struct Device::Impl {
     bool CreateGL(std::string& error);
     void DestroyGL();
     void BindFrame(bool depth);
+    void ClearDepthFor(const RectI& reach);
+    bool MeshReach(const uint8_t* vertices, uint32_t stride, const VertexLayout& layout, int64_t first, int64_t last,
+                   RectI& reach);
     void EnsureDepth();
     void EnterSegment(size_t segment);
     void ApplyGlStates();
@@ -410,22 +418,85 @@ void Device::Impl::EnsureDepth() {
 void Device::Impl::BindFrame(bool depth) {
     if (depth) EnsureDepth();
     const GLuint target = depth ? frameFbo : frameColorFbo;
-    if (shadow.framebuffer == target) return;
-    const bool fromFrame = shadow.framebuffer == frameFbo || shadow.framebuffer == frameColorFbo;
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    if (!fromFrame) glViewport(0, 0, kFrameWidth, kFrameHeight);
-    shadow.framebuffer = target;
-    if (depth && depthClearPending) {
-        depthClearPending = false;
-        // A clear reaches the whole depth buffer whatever the write state says.
-        if (!shadow.depthMask) {
-            glDepthMask(GL_TRUE);
-            shadow.depthMask = true;
-            glStatesDirty = true;
-        }
-        glClearDepth(pendingDepth);
-        glClear(GL_DEPTH_BUFFER_BIT);
+    if (shadow.framebuffer != target) {
+        const bool fromFrame = shadow.framebuffer == frameFbo || shadow.framebuffer == frameColorFbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        if (!fromFrame) glViewport(0, 0, kFrameWidth, kFrameHeight);
+        shadow.framebuffer = target;
     }
+    if (depth && depthClearPending) ClearDepthFor(depthReach ? *depthReach : RectI{0, 0, kFrameWidth, kFrameHeight});
+}
+
+// Clears the part of the pending depth clear that reach adds: the box round what was cleared
+// and reach, less what was cleared (at most four bands), so no depth written since is lost.
+void Device::Impl::ClearDepthFor(const RectI& reach) {
+    if (reach.left >= reach.right || reach.top >= reach.bottom) return;
+    const RectI& done = depthCleared;
+    const bool none = done.left >= done.right;
+    const RectI grown = none ? reach
+                             : RectI{std::min(done.left, reach.left), std::min(done.top, reach.top),
+                                     std::max(done.right, reach.right), std::max(done.bottom, reach.bottom)};
+    if (!none && grown.left == done.left && grown.top == done.top && grown.right == done.right &&
+        grown.bottom == done.bottom)
+        return;
+    // A clear reaches the whole depth buffer whatever the write state says.
+    if (!shadow.depthMask) {
+        glDepthMask(GL_TRUE);
+        shadow.depthMask = true;
+        glStatesDirty = true;
+    }
+    glClearDepth(pendingDepth);
+    const bool whole = grown.left == 0 && grown.top == 0 && grown.right == kFrameWidth && grown.bottom == kFrameHeight;
+    if (whole && none) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const RectI bands[4] = {none ? grown : RectI{grown.left, grown.top, grown.right, done.top},
+                                none ? RectI{} : RectI{grown.left, done.bottom, grown.right, grown.bottom},
+                                none ? RectI{} : RectI{grown.left, done.top, done.left, done.bottom},
+                                none ? RectI{} : RectI{done.right, done.top, grown.right, done.bottom}};
+        glEnable(GL_SCISSOR_TEST);
+        for (const RectI& b : bands) {
+            if (b.left >= b.right || b.top >= b.bottom) continue;
+            glScissor(b.left, b.top, b.right - b.left, b.bottom - b.top);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    depthCleared = grown;
+    if (whole) depthClearPending = false;
+}
+
+// The box of the frame (window pixels, y up) that vertices first..last of a mesh can cover,
+// one pixel wider all round; empty when they all land off the frame. False when some vertex
+// is not in front of the eye (its triangles may then reach anywhere) or is not a number.
+bool Device::Impl::MeshReach(const uint8_t* vertices, uint32_t stride, const VertexLayout& layout, int64_t first,
+                             int64_t last, RectI& reach) {
+    if (layout.preTransformed) return false;
+    UpdateWvp();
+    const Matrix& m = wvp;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int64_t i = first; i <= last; ++i) {
+        float p[3];
+        std::memcpy(p, vertices + size_t(i) * stride, sizeof p);
+        const float w = p[0] * m.m[0][3] + p[1] * m.m[1][3] + p[2] * m.m[2][3] + m.m[3][3];
+        // Triangles of vertices all in front project inside the box of their corners.
+        if (!(w > 1e-6f)) return false;
+        const float x = (p[0] * m.m[0][0] + p[1] * m.m[1][0] + p[2] * m.m[2][0] + m.m[3][0]) / w;
+        const float y = (p[0] * m.m[0][1] + p[1] * m.m[1][1] + p[2] * m.m[2][1] + m.m[3][1]) / w;
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    const auto pixel = [](float ndc, int size, float more) {
+        const float at = std::floor((ndc + 1.0f) * (static_cast<float>(size) / 2.0f) + more);
+        return static_cast<int32_t>(std::clamp(at, 0.0f, static_cast<float>(size)));
+    };
+    reach = RectI{pixel(x0, kFrameWidth, -1), pixel(y0, kFrameHeight, -1), pixel(x1, kFrameWidth, 2),
+                  pixel(y1, kFrameHeight, 2)};
+    if (reach.left >= reach.right || reach.top >= reach.bottom) reach = RectI{};
+    return true;
 }
 
 void Device::Impl::ApplyGlStates() {
@@ -996,6 +1067,7 @@ HRESULT Device::Clear(uint32_t argb, float z) {
         glClear(GL_COLOR_BUFFER_BIT);
         d.depthClearPending = true;
         d.pendingDepth = std::clamp(z, 0.0f, 1.0f);
+        d.depthCleared = RectI{};
         return S_OK;
     }
     d.BindFrame(true);
@@ -1241,7 +1313,16 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_
     m_primitives += primitiveCount;
     if (!d.gl) return S_OK;
 
-    if (!d.Prepare(layout)) return E_FAIL;
+    // A depth-tested mesh clears the pending depth only where it can land, and one that lands
+    // wholly off the frame draws nothing at all.
+    RectI reach;
+    const bool reachKnown = d.shortcuts && d.MeshReach(d.stream->Data() + d.streamOffset, stride, layout,
+                                                       int64_t(*lo) + baseVertex, int64_t(*hi) + baseVertex, reach);
+    if (reachKnown && reach.left >= reach.right) return S_OK;
+    d.depthReach = reachKnown && d.rs[Index(RS::ZEnable)] != 0 ? &reach : nullptr;
+    const bool prepared = d.Prepare(layout);
+    d.depthReach = nullptr;
+    if (!prepared) return E_FAIL;
     d.shadow.arrayBuffer = UploadBuffer(*d.stream, GL_ARRAY_BUFFER, d.stream->Data(), d.stream->Size());
     d.shadow.elementBuffer =
         UploadBuffer(*d.indices, GL_ELEMENT_ARRAY_BUFFER, d.indices->Data(), size_t(d.indices->Count()) * 2);

@@ -207,7 +207,8 @@ public:
     size_t ProgramCount() const;
     // Shortcuts that give the same pixels for less rasteriser work (on unless turned off):
     // nearest filtering of quads whose pixels all sample texel centres, and depth cleared only
-    // once a draw tests it. Off draws the reference picture the tests compare with.
+    // once a draw tests it and, for a mesh, only round where it lands (a mesh wholly off the
+    // frame is not drawn). Off draws the reference picture the tests compare with.
     void SetShortcuts(bool on);
 
     struct Impl;

@@ -212,4 +212,63 @@ TEST_F(DrawShortcuts, EachClearReachesTheDepthOfTheNextDepthTestedDraw) {
     EXPECT_TRUE(gfxtest::Near(Pixel(600, 200), 0xFF00FF00));
 }
 
+// Depth-tested meshes clear the pending depth only round where they land (and one wholly off the
+// frame draws nothing): depth written by one mesh survives the clearing for the next, anywhere
+// else on the frame, and the next frame's clear still reaches everything drawn before.
+TEST_F(DrawShortcuts, DepthIsClearedWhereverADepthTestedMeshLands) {
+    gfxtest::Set2DStates(*m_device);
+    struct V { float x, y, z; uint32_t colour; };
+    VertexBuffer vb(4 * sizeof(V));
+    IndexBuffer ib(6);
+    const uint16_t corners[6] = {0, 1, 2, 2, 1, 3};
+    std::copy(corners, corners + 6, ib.Lock());
+    const auto mesh = [&](float x0, float y0, float x1, float y1, float z, uint32_t argb) {
+        auto* v = static_cast<V*>(vb.Lock());
+        v[0] = {x0, y0, z, argb};
+        v[1] = {x1, y0, z, argb};
+        v[2] = {x0, y1, z, argb};
+        v[3] = {x1, y1, z, argb};
+        m_device->SetRenderState(RS::ZEnable, 1);
+        m_device->SetRenderState(RS::ZWriteEnable, 1);
+        m_device->SetTexture(0, nullptr);
+        m_device->SetFVF(FVF_XYZ | FVF_DIFFUSE);
+        m_device->SetStreamSource(0, &vb, 0, sizeof(V));
+        m_device->SetIndices(&ib);
+        ASSERT_EQ(m_device->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), S_OK);
+        m_device->SetRenderState(RS::ZEnable, 0);
+        m_device->SetRenderState(RS::ZWriteEnable, 0);
+    };
+    const auto scene = [&] {
+        mesh(100, 100, 300, 300, 0.5f, 0xFFFF0000);    // red in front
+        mesh(600, 400, 800, 600, 0.5f, 0xFF00FF00);    // green, apart from it
+        mesh(150, 150, 350, 350, 0.7f, 0xFF0000FF);    // blue, behind the red
+        mesh(-500, 100, -300, 300, 0.1f, 0xFFFFFFFF);  // off the frame
+        mesh(50, 50, 950, 700, 0.6f, 0xFFFFFF00);      // yellow, behind red and green only
+    };
+    // Each frame's clear must reach all the depth the frame before wrote: near over everything,
+    // then the scene, then far over everything.
+    for (int frame = 0; frame < 3; ++frame) {
+        m_device->EndScene();
+        m_device->Clear(0xFF000000, 1.0f);
+        m_device->BeginScene();
+        if (frame == 1) scene();
+        else mesh(0, 0, 1024, 768, frame == 0 ? 0.2f : 0.9f, 0xFF808080);
+        Reread();
+        if (frame != 1) continue;
+        EXPECT_TRUE(gfxtest::Near(Pixel(200, 200), 0xFFFF0000));
+        EXPECT_TRUE(gfxtest::Near(Pixel(700, 500), 0xFF00FF00));
+        EXPECT_TRUE(gfxtest::Near(Pixel(320, 320), 0xFFFFFF00));
+        EXPECT_TRUE(gfxtest::Near(Pixel(900, 650), 0xFFFFFF00));
+    }
+    EXPECT_TRUE(gfxtest::Near(Pixel(200, 200), 0xFF808080));
+    EXPECT_TRUE(gfxtest::Near(Pixel(1000, 750), 0xFF808080));
+    Compare(scene, "meshes near and far");
+    Reread();
+    EXPECT_TRUE(gfxtest::Near(Pixel(200, 200), 0xFFFF0000));
+    EXPECT_TRUE(gfxtest::Near(Pixel(700, 500), 0xFF00FF00));
+    EXPECT_TRUE(gfxtest::Near(Pixel(320, 320), 0xFFFFFF00));
+    EXPECT_TRUE(gfxtest::Near(Pixel(900, 650), 0xFFFFFF00));
+    EXPECT_TRUE(gfxtest::Near(Pixel(20, 20), 0xFF000000));
+}
+
 } // namespace
