@@ -37,7 +37,9 @@ struct CampaignPlan {
     int endLevel = LEVEL_COUNT;    // stops in the book at this position; LEVEL_COUNT: to the ending
     int quitAtLevel = -1;          // the window is closed once, when this position is reached
     bool quitInBoard = true;       // in the level itself, else in the book before it
-    int retries = 1;               // how often a lost board level is tried again
+    int retries = 3;               // how often a lost board level is tried again: the boards are
+                                   // dealt from a clock-seeded rand, and a level lost twice
+                                   // running has failed a whole chain run
     int drawEvery = 200;           // where no pixels are looked at
 };
 
