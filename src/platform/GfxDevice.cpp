@@ -1114,8 +1114,12 @@ void Device::Present(int drawableWidth, int drawableHeight) {
     m_impl->shadow.framebuffer = 0;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableWidth, drawableHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only a letterbox has borders to blacken: a frame that fills the drawable covers every
+    // pixel, and a software renderer would fill the whole window first for nothing.
+    if (w != drawableWidth || h != drawableHeight) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
     const bool exact = w == kFrameWidth && h == kFrameHeight;
     glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
