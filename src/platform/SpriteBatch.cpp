@@ -396,11 +396,13 @@ RectI SpriteBatch::LargestHiddenInside(const RectI& r) const {
 bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], const float y[4], float z, float u0,
                                           float v0, float u1, float v1, uint32_t argb) {
     if (!ScreenMapping()) return false;
+    const auto sx = [&](float bx) { return bx * m_sx + z * m_zx + m_tx; };
+    const auto sy = [&](float by) { return by * m_sy + z * m_zy + m_ty; };
     // Corners on the screen: top-left, top-right, bottom-left, bottom-right of the texture.
     float X[4], Y[4];
     for (int k = 0; k < 4; ++k) {
-        X[k] = x[k] * m_sx + z * m_zx + m_tx;
-        Y[k] = y[k] * m_sy + z * m_zy + m_ty;
+        X[k] = sx(x[k]);
+        Y[k] = sy(y[k]);
     }
     const float ax = X[1] - X[0], ay = Y[1] - Y[0], bx = X[2] - X[0], by = Y[2] - Y[0];
     if (!(ax > 0 && by > 0 && std::fabs(ay) < ax && std::fabs(bx) < by && ax * by - ay * bx > 0)) return false;
@@ -432,13 +434,11 @@ bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], co
     // Each piece from one outline edge to the hole's edge beside it, going round: top, right,
     // bottom, left. Its two triangles tile it only if it is convex.
     static constexpr int kRound[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
-    const auto sx = [&](const Vertex& v) { return v.x * m_sx + z * m_zx + m_tx; };
-    const auto sy = [&](const Vertex& v) { return v.y * m_sy + z * m_zy + m_ty; };
     for (const auto& e : kRound) {
         const Vertex* ring[4] = {&outerV[e[0]], &outerV[e[1]], &innerV[e[1]], &innerV[e[0]]};
         for (int k = 0; k < 4; ++k) {
             const Vertex &p = *ring[k], &q = *ring[(k + 1) % 4], &r = *ring[(k + 2) % 4];
-            const float turn = (sx(q) - sx(p)) * (sy(r) - sy(q)) - (sy(q) - sy(p)) * (sx(r) - sx(q));
+            const float turn = (sx(q.x) - sx(p.x)) * (sy(r.y) - sy(q.y)) - (sy(q.y) - sy(p.y)) * (sx(r.x) - sx(q.x));
             if (!(turn > 0)) return false;
         }
     }
