@@ -36,7 +36,8 @@ constexpr int kKills = 10;
 #endif
 
 // The child: once the menu is up, a player of its own and a save in every turn, each record
-// holding its turn's number in every word. A marker file tells the parent the saving has begun.
+// holding its turn's number in every word. Marker files tell the parent the saving has begun
+// and that a third record is whole on disk.
 TEST(CampaignSaveKillChild, SavesInEveryTurnUntilKilled) {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (!std::getenv(kChildVariable) || !data) GTEST_SKIP() << "only run as the child of the save-kill test";
@@ -58,6 +59,7 @@ TEST(CampaignSaveKillChild, SavesInEveryTurnUntilKilled) {
             for (int w = 0; w < SAVE_WORD_COUNT; ++w) g_saveData.Word(w) = record;
             SaveGame();
             if (record == 1) std::ofstream(world / "saving") << "1";
+            if (record == 3) std::ofstream(world / "saved-three") << "3";
         },
         0.1, world);
 }
@@ -77,11 +79,14 @@ TEST(CampaignSaveKill, AProgressFileIsWholeAfterTheGameIsKilledWhileSaving) {
         {
             e2e::GameProcess game(self, world, "child");
             ASSERT_TRUE(game.Spawned());
-            ASSERT_TRUE(e2e::WaitFor([&] { return fs::exists(world / "saving") || !game.Running(); },
+            // The first kill falls right after the first save; the others after the third, so
+            // they leave a later record however slowly this machine saves, each at a different
+            // moment of the stream of saves.
+            const fs::path marker = world / (k == 0 ? "saving" : "saved-three");
+            ASSERT_TRUE(e2e::WaitFor([&] { return fs::exists(marker) || !game.Running(); },
                                      std::chrono::seconds(120)))
                 << game.Stderr();
             ASSERT_TRUE(game.Running()) << "the child ended before it was killed\n" << game.Stderr();
-            // From the first save to well into the stream of them, a different moment each time.
             std::this_thread::sleep_for(std::chrono::microseconds(k * 4500));
             ::kill(game.Pid(), SIGKILL);
             e2e::WaitFor([&] { return !game.Running(); }, std::chrono::seconds(30));
@@ -97,7 +102,7 @@ TEST(CampaignSaveKill, AProgressFileIsWholeAfterTheGameIsKilledWhileSaving) {
         std::error_code ec;
         fs::remove_all(world, ec);
     }
-    // The kills fell at different points of the stream of saves, not all before the first.
+    // The kills fell at different points of the stream of saves, not all before the second.
     EXPECT_GT(recordsSeen.size(), 1u);
 }
 
