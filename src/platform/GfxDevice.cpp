@@ -1049,6 +1049,8 @@ bool Device::HasGL() const { return m_impl->gl; }
 
 size_t Device::ProgramCount() const { return m_impl->programs.Size(); }
 
+bool Device::Shortcuts() const { return m_impl->shortcuts; }
+
 void Device::SetShortcuts(bool on) {
     Impl& d = *m_impl;
     if (d.shortcuts == on) return;
@@ -1058,6 +1060,7 @@ void Device::SetShortcuts(bool on) {
 }
 
 HRESULT Device::Clear(uint32_t argb, float z) {
+    DrawDeferred();
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
@@ -1099,10 +1102,12 @@ HRESULT Device::EndScene() {
 }
 
 void Device::SubmitQueued() {
-    if (m_impl->gl) glFlush();
+    DrawDeferred();
+    if (m_impl->gl && m_impl->shortcuts) glFlush();
 }
 
 void Device::Present(int drawableWidth, int drawableHeight) {
+    DrawDeferred();
     if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return;
     // Keep the frame's aspect: scale to the tighter side and centre, black around it.
     const double scale = std::min(static_cast<double>(drawableWidth) / kFrameWidth,
@@ -1216,14 +1221,17 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     if (primitiveCount == 0) return S_OK;
     if (!vertices) return E_INVALIDARG;
     const uint32_t count = VertexCount(type, primitiveCount);
+    // The last vertex needs only its own bytes, not a whole stride after it.
+    const size_t bytes = size_t(count - 1) * stride + layout.size;
+    // Held back in its place among the held-back drawing, or drawn after it.
+    if (m_deferred && m_deferred->DeferDraw(type, primitiveCount, vertices, bytes, stride)) return S_OK;
+    DrawDeferred();
     ++m_drawCalls;
     m_primitives += primitiveCount;
     if (!m_impl->gl) return S_OK;
 
     Impl& d = *m_impl;
     if (!d.Prepare(layout)) return E_FAIL;
-    // The last vertex needs only its own bytes, not a whole stride after it.
-    const size_t bytes = size_t(count - 1) * stride + layout.size;
     const GLint first = d.StreamVertices(vertices, bytes, stride);
     d.BindLayout(layout, d.fvf, 0, stride, true);
     glDrawArrays(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
@@ -1298,6 +1306,7 @@ void Device::SetIndices(IndexBuffer* ib) { m_impl->indices = ib; }
 
 HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_t, uint32_t,
                                      uint32_t startIndex, uint32_t primitiveCount) {
+    DrawDeferred();
     Impl& d = *m_impl;
     VertexLayout layout;
     if (!KnownPrimitive(type) || !ParseFvf(d.fvf, layout) || !d.stream || !d.indices) return E_INVALIDARG;
@@ -1346,6 +1355,7 @@ DeviceCaps Device::GetCaps() const {
 }
 
 HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const RectI& srcRect) {
+    DrawDeferred();
     if (!dst || !RectInside(dstRect, static_cast<int>(dst->Width()), static_cast<int>(dst->Height())) ||
         !RectInside(srcRect, kFrameWidth, kFrameHeight))
         return E_INVALIDARG;
@@ -1413,6 +1423,7 @@ HRESULT Device::Impl::CopyFrameToGlTexture(GLuint texture, const RectI& dstRect,
 }
 
 bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
+    DrawDeferred();
     argb.assign(size_t(kFrameWidth) * kFrameHeight, 0);
     if (!m_impl->gl) return false;
     std::vector<uint32_t> rows(argb.size());
@@ -1426,6 +1437,7 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
 }
 
 bool Device::ReadFramePixel(int x, int y, uint32_t& argb) const {
+    DrawDeferred();
     argb = 0;
     if (!m_impl->gl || x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
     while (glGetError() != GL_NO_ERROR) {}
