@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "book/Interlevel.h"
 #include "book/MeshManager.h"
@@ -219,7 +220,7 @@ int WinMain() {
         ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"CRITICAL - FAILED(hr) HR=%x", static_cast<unsigned>(init));
 
     char16_t title[MAX_PATH_CHARS] = {};
-    if (const char16_t* text = StringText(0)) FormatW(title, MAX_PATH_CHARS, u"%s", text);
+    if (const char16_t* text = StringText(STR_WINDOW_TITLE)) FormatW(title, MAX_PATH_CHARS, u"%s", text);
     if (FAILED(plat::CreateGameWindow(title))) LogMessageA("The game window could not be created.\n");
     // The device fires OnCreateDevice and OnResetDevice.
     if (FAILED(plat::CreateDevice(true, plat::kFrameWidth, plat::kFrameHeight)))
@@ -269,7 +270,7 @@ HRESULT InitApp() {
     if (FAILED(g_stringsManager.LoadStringsXML(path)))
         ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"Critical Error! Failed loading strings XML.");
     else
-        g_stringsManager.SetString(75, u"v%s", GAME_VERSION);
+        g_stringsManager.SetString(STR_VERSION, u"v%s", GAME_VERSION);
     return S_OK;
 }
 
