@@ -53,6 +53,8 @@ constexpr int32_t kLeastCoverSide = 8;
 // A quad smaller than this is left out only where it is covered whole: cut into pieces, it
 // would cost the rasteriser's setup more than its covered pixels cost to fill.
 constexpr int64_t kLeastCutPixels = 96 * 96;
+// The most pieces an upright quad is cut into (the book's screens showed it).
+constexpr size_t kMostPieces = 32;
 
 std::vector<SpriteBatch*>& LiveBatches() {
     static std::vector<SpriteBatch*> batches;
@@ -336,6 +338,9 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
     }
     if (!cut) return false;
     if (at < Y1) whole(at, Y1);
+    // Many pieces cost the rasteriser's setup, and the device's draws of large opaque quads
+    // without blending, more than the covered pixels cost to fill.
+    if (m_shown.size() / 2 > kMostPieces) return false;
     // Back from pixels to the batch's coordinates; the quad's own edges keep their values, so
     // the pieces meet each other and the quad's outline exactly.
     const auto backX = [&](float X) { return X == X0 ? x0 : X == X1 ? x1 : (X - z * m.zx - m.tx) / m.sx; };
