@@ -72,11 +72,14 @@ public:
         Button(layer, yesId, -150, 20, 140, yesText);
         Button(layer, "CTRL_BUT_CANCEL", 10, 20, 140, noText);
     }
-    // A message with one button, which must be the cancel button to close it anywhere.
+    // A message with one button, which must be the cancel button to close it anywhere. The
+    // message is one short line, centred and unwrapped: wrapped labels are also justified, which
+    // spreads a short line's words apart.
     void Message(const char* layerId, const char* text) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -80, 460, 150);
-        Text(layer, -222, -70, 444, 76, text);
+        Control(layer, "Label", nullptr, -222, -70, 444, 76,
+                {{"FontID", "FONTID_MED"}, {"stringID", text}, {"align", "center"}, {"valign", "vcenter"}});
         Button(layer, "CTRL_BUT_CANCEL", -70, 20, 140, "STR_UI_BUT_OK");
     }
     void NewPlayer(const char* layerId, bool cancellable) {
@@ -169,7 +172,8 @@ void WriteLayers(Writer& w) {
     }
     w.Options("LAYER_ID_OPTIONS", false);
     w.Options("LAYER_ID_OPTIONSMM", true);
-    w.Question("LAYER_ID_EXITGAME", "STR_UI_CONFIRM_QUIT", "CTRL_BUT_EXITGAME", "STR_UI_BUT_QUIT", "STR_UI_BUT_NO");
+    // "Quit" answers the question; its other answer is to stay, which "No" beside "Quit" does not say.
+    w.Question("LAYER_ID_EXITGAME", "STR_UI_CONFIRM_QUIT", "CTRL_BUT_EXITGAME", "STR_UI_BUT_QUIT", "STR_UI_BUT_CANCEL");
     {
         // Blocking, so the board and the mini-games stand still under it. No restart here: in a
         // mini-game there is no board level to restart.

@@ -260,7 +260,7 @@ const char16_t* const kTexts[] = {
     u"Three to ten letters or digits, then press Enter.",
     u"Delete this player and their progress?",
     u"A name needs three letters or more.",
-    u"That name is taken; please choose another.",
+    u"That name is taken. Choose another.",
     u"Hall of Fame",  // 250
     u"Options",
     u"Sound",
