@@ -14,6 +14,7 @@
 #include "base/Paths.h"
 #include "base/WideFormat.h"
 #include "base/WideText.h"
+#include "base/content/StringIds.h"
 #include "media/SpriteCollection.h"
 #include "media/StringsManager.h"
 #include "media/TextLayout.h"
@@ -124,7 +125,7 @@ protected:
     }
     CRectXYWH Frame(int anim, int frame) const { return m_mgr.m_sprites.GetFrameRect(anim, frame); }
 
-    static constexpr int kScratch = 60;
+    static constexpr int kScratch = STR_SCRATCH;
     CTexturedFontsManager m_fonts;
     CControlsManager m_mgr;
     SpriteCollection m_menu;
@@ -231,23 +232,23 @@ TEST_F(TextFitKitTest, DialogPagesHintsAndTooltipsFitTheirBoxesAndTheScreen) {
         }
     // Hint boxes: 350 pixels of text; a box away from its arrow has half the screen, less the
     // click prompt under it.
-    for (int i = 182; i <= 204; ++i) {
+    for (int i = STR_HINT_CHAIN_INTRO; i <= STR_HINT_OBSTACLE_A; ++i) {
         ExpectRowsWithin(SMALL, i, 350);
         EXPECT_LE(WrappedHeight(SMALL, i, 350) + 15 + 20, kScreenH / 2) << Text(i);
     }
     // Tooltips: 300 wide, 50 pixels from a mouse that may stand just short of the middle.
-    for (int i = 101; i <= 120; ++i) {
+    for (int i = STR_TIP_CORNER; i <= STR_TIP_MENU_EXIT; ++i) {
         ExpectRowsWithin(SMALL, i, 300);
         EXPECT_LE(WrappedHeight(SMALL, i, 300), kScreenH / 2 - 50) << Text(i);
     }
 }
 
 TEST_F(TextFitKitTest, StoryTextsFitTheirBoxesAboveThePrompt) {
-    const Rect prompt = LineBox(SMALL, 53, 512, 762, 0x12);
+    const Rect prompt = LineBox(SMALL, STR_CLICK_TO_CONTINUE, 512, 762, 0x12);
     const struct {
         bool intro;
         int first, count;
-    } stories[] = {{true, 205, 11}, {false, 216, 8}};
+    } stories[] = {{true, STR_INTRO_1, 11}, {false, STR_ENDING_1, 8}};
     for (const auto& story : stories)
         for (int k = 0; k < story.count; ++k) {
             SStoryBox box{};
@@ -264,23 +265,24 @@ TEST_F(TextFitKitTest, StoryTextsFitTheirBoxesAboveThePrompt) {
 TEST_F(TextFitKitTest, TheBooksChapterPageHoldsItsTitleAndText) {
     constexpr Rect kPage{540, 450, 345, 180};
     for (int chapter = 0; chapter < 7; ++chapter) {
-        ExpectRowsWithin(COMIC, 128 + chapter, kPage.w);
-        EXPECT_LE(WrappedHeight(COMIC, 128 + chapter, kPage.w), kPage.h) << Text(128 + chapter);
-        EXPECT_LE(Width(COMIC, 121 + chapter), kPage.w) << Text(121 + chapter);
-        EXPECT_TRUE(LineBox(ORANGE, 121 + chapter, 512, 740, 0x12).Inside(kScreen)) << Text(121 + chapter);
+        const int text = STR_CHAPTER_PAGE_1 + chapter, title = STR_CHAPTER_TITLE_1 + chapter;
+        ExpectRowsWithin(COMIC, text, kPage.w);
+        EXPECT_LE(WrappedHeight(COMIC, text, kPage.w), kPage.h) << Text(text);
+        EXPECT_LE(Width(COMIC, title), kPage.w) << Text(title);
+        EXPECT_TRUE(LineBox(ORANGE, title, 512, 740, 0x12).Inside(kScreen)) << Text(title);
     }
 }
 
 TEST_F(TextFitKitTest, SidePanelLabelsStayApartAndOnTheScreen) {
     // The top row with the longest values it shows: the last level, a score of seven digits
     // (the best default high score has seven), the full tiles gauge.
-    g_stringsManager.SetString(82, u"%s %d", std::u16string(Entry(93).View()).c_str(), 105);
-    g_stringsManager.SetString(88, u"%d", 9999999);
-    g_stringsManager.SetString(84, u"%s %d%%", std::u16string(Entry(83).View()).c_str(), 100);
-    const Rect score = LineBox(ORANGE, 56, 95, 33, 0x11), points = LineBox(ORANGE, 88, 330, 33, 0x14);
-    const Rect level = LineBox(MED, 82, 530, 23, 0x12), tiles = LineBox(MED, 84, 740, 24, 0x11);
-    const Rect swap = LineBox(SMALL, 86, 530, 40, 0x12), chain = LineBox(SMALL, 85, 530, 40, 0x12);
-    const Rect items = LineBox(SMALL, 52, 928, 585, 0x12);
+    g_stringsManager.SetString(STR_LEVEL_LABEL, u"%s %d", std::u16string(Entry(STR_LEVEL_WORD).View()).c_str(), 105);
+    g_stringsManager.SetString(STR_TOTAL_SCORE, u"%d", 9999999);
+    g_stringsManager.SetString(STR_TILES_LABEL, u"%s %d%%", std::u16string(Entry(STR_TILES_PREFIX).View()).c_str(), 100);
+    const Rect score = LineBox(ORANGE, STR_SCORE_LABEL, 95, 33, 0x11), points = LineBox(ORANGE, STR_TOTAL_SCORE, 330, 33, 0x14);
+    const Rect level = LineBox(MED, STR_LEVEL_LABEL, 530, 23, 0x12), tiles = LineBox(MED, STR_TILES_LABEL, 740, 24, 0x11);
+    const Rect swap = LineBox(SMALL, STR_PANEL_SWAP, 530, 40, 0x12), chain = LineBox(SMALL, STR_PANEL_CHAIN, 530, 40, 0x12);
+    const Rect items = LineBox(SMALL, STR_PANEL_ITEMS, 928, 585, 0x12);
     for (const Rect& r : {score, points, level, tiles, swap, chain, items}) EXPECT_TRUE(r.Inside(kScreen)) << r;
     EXPECT_LE(score.Right(), points.x) << "the score runs into its label";
     EXPECT_LE(points.Right(), level.x);
@@ -294,7 +296,8 @@ TEST_F(TextFitKitTest, CreditsLinesStayOnTheScreenAndOffTheEmblem) {
     // font 1, the others in font 2; the emblem floats 10 pixels up and down round the centre.
     const struct {
         int x, first, lines;
-    } groups[] = {{200, 166, 2}, {820, 168, 4}, {200, 172, 3}, {820, 175, 3}, {200, 178, 4}};
+    } groups[] = {{200, STR_CREDITS_1, 2}, {820, STR_CREDITS_3, 4}, {200, STR_CREDITS_7, 3}, {820, STR_CREDITS_10, 3},
+                  {200, STR_CREDITS_13, 4}};
     const CRectXYWH e = m_menu.GetFrameRect(4, 0);
     ASSERT_GT(e.w, 0);
     const Rect emblem{512 + e.x, 384 - 10 + e.y, e.w, e.h + 20};
@@ -308,7 +311,7 @@ TEST_F(TextFitKitTest, CreditsLinesStayOnTheScreenAndOffTheEmblem) {
 }
 
 TEST_F(TextFitKitTest, TheGreetingHoldsTheLongestName) {
-    const std::u16string greeting = std::u16string(Entry(76).View()) + u" " + WidestName(MED) + u" !";
+    const std::u16string greeting = std::u16string(Entry(STR_GREETING_PREFIX).View()) + u" " + WidestName(MED) + u" !";
     EXPECT_TRUE(LineBox(MED, Formatted(greeting), 512, 20, 0x12).Inside(kScreen));
 }
 
