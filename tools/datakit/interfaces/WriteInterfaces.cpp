@@ -64,22 +64,25 @@ public:
     void Frame(pugi::xml_node layer, int x, int y, int w, int h) {
         Control(layer, "Frame", nullptr, x, y, w, h, {{"animID", "A_FRAME"}});
     }
+    // A short line centred in the upper part of a dialog. Unwrapped: wrapped labels are also
+    // justified, which spreads a short line's words apart, and they ignore vertical centring.
+    void Line(pugi::xml_node layer, int x, int y, int w, int h, const char* text) {
+        Control(layer, "Label", nullptr, x, y, w, h,
+                {{"FontID", "FONTID_MED"}, {"stringID", text}, {"align", "center"}, {"valign", "vcenter"}});
+    }
     // A question with a yes and a no button under it.
     void Question(const char* layerId, const char* text, const char* yesId, const char* yesText, const char* noText) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -90, 460, 170);
-        Text(layer, -222, -80, 444, 84, text);
+        Line(layer, -222, -80, 444, 84, text);
         Button(layer, yesId, -150, 20, 140, yesText);
         Button(layer, "CTRL_BUT_CANCEL", 10, 20, 140, noText);
     }
-    // A message with one button, which must be the cancel button to close it anywhere. The
-    // message is one short line, centred and unwrapped: wrapped labels are also justified, which
-    // spreads a short line's words apart.
+    // A message with one button, which must be the cancel button to close it anywhere.
     void Message(const char* layerId, const char* text) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -80, 460, 150);
-        Control(layer, "Label", nullptr, -222, -70, 444, 76,
-                {{"FontID", "FONTID_MED"}, {"stringID", text}, {"align", "center"}, {"valign", "vcenter"}});
+        Line(layer, -222, -70, 444, 76, text);
         Button(layer, "CTRL_BUT_CANCEL", -70, 20, 140, "STR_UI_BUT_OK");
     }
     void NewPlayer(const char* layerId, bool cancellable) {
