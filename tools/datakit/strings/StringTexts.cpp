@@ -128,7 +128,7 @@ constexpr KitText kTexts[] = {
     {STR_TIP_INVENTORY, u"Your items: pick one, then click where to use it."},
     {STR_TIP_MAP, u"The whole board at a glance."},
     {STR_TIP_PROGRESS, u"Tile progress: clear the tiles under the pieces."},
-    {STR_TIP_CHARGE, u"Time left: the bar drains as the clock runs. Time you have left at the end is a bonus."},
+    {STR_TIP_CHARGE, u"Time left: the bar drains as the clock runs. Time to spare earns a bonus."},
     {STR_TIP_POWER_CLEAR, u"Pick: removes any one piece."},
     {STR_TIP_POWER_BLAST, u"Blast: clears a round patch of the board."},
     {STR_TIP_POWER_BOLTS, u"Lightning: strikes every piece of one colour."},
