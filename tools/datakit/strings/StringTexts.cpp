@@ -145,7 +145,7 @@ constexpr KitText kTexts[] = {
     {STR_CHAPTER_TITLE_5, u"The Sunken Library"},
     {STR_CHAPTER_TITLE_6, u"Emberwood"},
     {STR_CHAPTER_TITLE_7, u"The Crown of Stars"},
-    {STR_CHAPTER_PAGE_1, u"Where the old road meets the meadow, the first page of the book has faded. Match the flowers and stones to bring its colours back."},
+    {STR_CHAPTER_PAGE_1, u"Where the old road meets the meadow, the first page of the book has faded. Match the gems of the land to bring its colours back."},
     {STR_CHAPTER_PAGE_2, u"The lake of Willowmere lies still and grey. Lift the mist from its shores and the boatmen will sing again."},
     {STR_CHAPTER_PAGE_3, u"Deep in the Copper Hills the miners have lost their lanterns. Clear the tunnels and follow the glint of the ore."},
     {STR_CHAPTER_PAGE_4, u"Snow has buried the watchtower. Thaw the frozen pieces and light the beacon before the long night falls."},
