@@ -24,7 +24,7 @@ const std::array<FontStyle, 4>& GameFontStyles() {
         {"FONTID_MED", "fontmed", "DejaVuSans-Bold.ttf", 19,
          0xFFFFFFFF, 0xFFE4ECF4, 1, 0xE0182030, 1, 2, 2, 0xD0000000, 4, -1},
         {"FONTID_ORANGE", "fontorange", "DejaVuSans-Bold.ttf", 26,
-         0xFFFFE27A, 0xFFF0700E, 2, 0xFF4A1A04, 2, 2, 3, 0xE0000000, 4, -1},
+         0xFFFFE27A, 0xFFF0700E, 2, 0xFF2E1002, 2, 2, 3, 0xE0000000, 4, -1},
         {"FONTID_COMIC", "fontcomic", "DejaVuSansCondensed-BoldOblique.ttf", 18,
          0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0, 5, 0},
     }};
