@@ -123,14 +123,12 @@ Canvas DrawSpark(int size, int kind) {
             return WithAlpha(kWhiteC, std::exp(-(r / 0.25f) * (r / 0.25f)) + 0.5f * std::pow(Clamp01(1 - r), 2.0f));
         });
     case 1: return DrawGlint(size, 4, 0.16f, 0.0f);
-    case 2: {
-        Canvas art(size, size);
-        const float c = size * 0.5f;
-        const Shape diamond = Polygon({{c, 1.5f}, {c + size * 0.2f, c}, {c, size - 1.5f}, {c - size * 0.2f, c}});
-        art.Glow(diamond, size * 0.18f, WithAlpha(kWhiteC, 0.35f));
-        art.Fill(diamond, Brush::Radial(c, c, size * 0.5f, kWhiteC, WithAlpha(kWhiteC, 0.35f)));
-        return art;
-    }
+    case 2:
+        // A wide soft glow: a swarm of them lights up whatever they drift over.
+        return Radial(size, size, [](float x, float y) {
+            const float r = std::sqrt(x * x + y * y);
+            return WithAlpha(kWhiteC, 0.6f * std::pow(Clamp01(1 - r), 1.2f) + 0.4f * std::exp(-(r / 0.35f) * (r / 0.35f)));
+        });
     default: return DrawSoftDot(size, WithAlpha(kWhiteC, 0.85f));
     }
 }

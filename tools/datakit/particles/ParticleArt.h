@@ -14,7 +14,7 @@ Canvas DrawTrailBand(int width, int height);
 
 Canvas DrawSoftDot(int size, const Rgba& colour);               // round, fading to the edge
 Canvas DrawGlint(int size, int points, float sharpness, float turn);   // white star of light
-Canvas DrawSpark(int size, int kind);                           // white sparks: 0 round, 1 glint, 2 diamond, 3 mote
+Canvas DrawSpark(int size, int kind);                           // white sparks: 0 round, 1 glint, 2 soft glow, 3 mote
 Canvas DrawStreak(int width, int height);                       // soft vertical line of light
 Canvas DrawGlow(int size, const Rgba& inner);                   // wide halo
 Canvas DrawFlashCore(int size);                                 // hot white centre with a halo

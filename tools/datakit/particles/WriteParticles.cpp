@@ -44,7 +44,7 @@ std::vector<ParticleAnim> ParticleTable() {
     std::vector<ParticleAnim> t;
     t.push_back({"PARTICLE_DOT", {DrawSoftDot(16, C(0xFFFFFFFFu))}});
     t.push_back({"PARTICLE_TWINKLE", {DrawGlint(32, 4, 0.16f, 0.0f), DrawGlint(48, 8, 0.3f, 0.2f)}});
-    t.push_back({"PARTICLE_SPARK", {DrawSpark(24, 0), DrawSpark(20, 1), DrawSpark(24, 2), DrawSpark(16, 3)}});
+    t.push_back({"PARTICLE_SPARK", {DrawSpark(24, 0), DrawSpark(20, 1), DrawSpark(32, 2), DrawSpark(16, 3)}});
     t.push_back({"PARTICLE_STREAK", {DrawStreak(10, 40)}});
     t.push_back({"PARTICLE_GLOW", {DrawGlow(128, C(0xFFFFE0A0u))}});
     t.push_back({"PARTICLE_SMOKE", {DrawSmoke(56, 0, 501u), DrawSmoke(56, 1, 502u), DrawSmoke(64, 2, 503u)}});
