@@ -243,7 +243,9 @@ void Builder::FinishHoles() {
 // the screen (right of the time bar, x 30..855, and below the top bar, y from 50) holds whole
 // the 12 columns from 5 left of it to 6 right and the 11 rows from 5 above to 5 below. The tiles were laid out round the planned start; the
 // file's start moves to where that first view holds the most of the board, among the cells the
-// camera may rest on (one cell inside the board's bounds), the nearest to the plan on a tie.
+// camera may rest on (one cell inside the board's bounds); on a tie, where the board sits best
+// in the middle of the view (59 pixels right of the start's corner, 25 below), then nearest
+// to the plan.
 void Builder::ChooseOpeningView() {
     int minX = L.width, maxX = -1, minY = L.height, maxY = -1;
     for (int y = 0; y < L.height; ++y)
@@ -256,13 +258,16 @@ void Builder::ChooseOpeningView() {
         return n;
     };
     const int planX = L.startX, planY = L.startY;
-    int best = -1, bestDistance = 0;
+    auto offCentre = [&](int cx, int cy) {
+        return std::abs(32 * (minX + maxX + 1) - 64 * cx - 59) + std::abs(32 * (minY + maxY + 1) - 64 * cy - 25);
+    };
+    int best = -1, bestOff = 0, bestDistance = 0;
     for (int y = minY + 1; y <= maxY - 1; ++y)
         for (int x = minX + 1; x <= maxX - 1; ++x) {
             if (Hole(x, y)) continue;
-            const int n = shown(x, y), distance = std::abs(x - planX) + std::abs(y - planY);
-            if (n > best || (n == best && distance < bestDistance)) {
-                best = n, bestDistance = distance;
+            const int n = shown(x, y), off = offCentre(x, y), distance = std::abs(x - planX) + std::abs(y - planY);
+            if (n > best || (n == best && (off < bestOff || (off == bestOff && distance < bestDistance)))) {
+                best = n, bestOff = off, bestDistance = distance;
                 L.startX = x, L.startY = y;
             }
         }
