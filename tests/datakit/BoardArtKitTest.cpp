@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "FramePixels.h"
-#include "base/WideText.h"
+#include "base/content/LevelCounts.h"
+#include "base/content/StringIds.h"
 #include "media/SpriteCollection.h"
 #include "media/SpriteTestSupport.h"
 #include "media/StringsManager.h"
@@ -212,9 +213,9 @@ TEST(BoardArtKit, ThePanelsPartsLieOnThePanelAndClearOfEachOther) {
     const TexturedFont& orange = *fonts.GetFontByIdx(2);
     auto text = [&](int i) { return std::u16string(strings.m_entries[static_cast<size_t>(i)]->text.get()); };
     // The longest texts the board writes into them.
-    strings.SetString(84, u"%s %d%%", text(83).c_str(), 100);
-    strings.SetString(88, u"%d", 9999999);
-    strings.SetString(82, u"%s %d", text(93).c_str(), 84);
+    strings.SetString(STR_TILES_LABEL, u"%s %d%%", text(STR_TILES_PREFIX).c_str(), 100);
+    strings.SetString(STR_TOTAL_SCORE, u"%d", 9999999);
+    strings.SetString(STR_LEVEL_LABEL, u"%s %d", text(STR_LEVEL_WORD).c_str(), BOARD_LEVEL_COUNT);
     auto label = [&](const char* name, const TexturedFont& font, int i, int x, int y, unsigned flags) {
         return Area(name, LabelInk(font, *strings.m_entries[static_cast<size_t>(i)], x, y, flags));
     };
@@ -245,13 +246,13 @@ TEST(BoardArtKit, ThePanelsPartsLieOnThePanelAndClearOfEachOther) {
     parts.push_back(Area("tile gauge", gauge));
     parts.push_back(Area("waiting key", bounds(0, 11, 977, 30)));
     parts.push_back(Area("time bar", bounds(2, 0, 0, 0), false));
-    parts.push_back(label("items label", small, 52, 928, 585, 0x12));
-    parts.push_back(label("score label", orange, 56, 95, 33, 0x11));
-    parts.push_back(label("score", orange, 88, 330, 33, 0x14));
-    parts.push_back(label("level label", med, 82, 530, 23, 0x12));
-    parts.push_back(label("swap mode label", small, 86, 530, 40, 0x12));
-    const PanelPart chainLabel = label("chain mode label", small, 85, 530, 40, 0x12);
-    const PanelPart tilesLabel = label("tiles label", med, 84, 740, 24, 0x11);
+    parts.push_back(label("items label", small, STR_PANEL_ITEMS, 928, 585, 0x12));
+    parts.push_back(label("score label", orange, STR_SCORE_LABEL, 95, 33, 0x11));
+    parts.push_back(label("score", orange, STR_TOTAL_SCORE, 330, 33, 0x14));
+    parts.push_back(label("level label", med, STR_LEVEL_LABEL, 530, 23, 0x12));
+    parts.push_back(label("swap mode label", small, STR_PANEL_SWAP, 530, 40, 0x12));
+    const PanelPart chainLabel = label("chain mode label", small, STR_PANEL_CHAIN, 530, 40, 0x12);
+    const PanelPart tilesLabel = label("tiles label", med, STR_TILES_LABEL, 740, 24, 0x11);
     parts.push_back(tilesLabel);
     // The 80 % mark bobs on the gauge itself; it must keep clear of everything else.
     CRectXYWH mark = bounds(3, 4, 900, 30);
@@ -278,7 +279,7 @@ TEST(BoardArtKit, ThePanelsPartsLieOnThePanelAndClearOfEachOther) {
     }
     // The top bar's labels stay in it, and the menu's label fits its button without shrinking.
     for (const PanelPart* p : {&tilesLabel, &chainLabel}) EXPECT_LE(p->box.y + p->box.h, 48) << p->name;
-    const TextExtent menuLabel = med.MeasureString(strings.m_entries[79].get());
+    const TextExtent menuLabel = med.MeasureString(strings.m_entries[STR_MENU_BUTTON].get());
     EXPECT_LE(menuLabel.w, menu.w - 16);
     EXPECT_LE(menuLabel.h, menu.h);
 }
