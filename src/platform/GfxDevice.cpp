@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "platform/FrameRecord.h"
 #include "platform/GlContext.h"
 #include "platform/GlShaders.h"
 #include "platform/Texture.h"
@@ -146,6 +147,7 @@ bool AlphaPasses(uint32_t func, uint32_t alpha, uint32_t ref) {
 // What the driver has of the states the device sets, so a draw changes only what differs.
 struct GlShadow {
     GLuint framebuffer = 0;   // bound for drawing; 0: something else
+    bool window = false;      // the window's own framebuffer is bound for drawing
     GLuint program = 0;
     GLuint arrayBuffer = 0, elementBuffer = 0;
     GLenum activeUnit = GL_TEXTURE0;
@@ -160,20 +162,12 @@ struct GlShadow {
 
 } // namespace
 
-struct Device::Impl {
-    // What the game has set.
-    std::array<uint32_t, kRsCount> rs{};
-    std::array<std::array<uint32_t, kTssCount>, kStages> tss{};
-    std::array<std::array<uint32_t, kSsCount>, kStages> ss{};
-    std::array<Texture*, kStages> textures{};
-    std::array<Matrix, 3> transforms;
-    Material material;
-    Light light;
-    bool lightEnabled = false;
-    uint32_t fvf = 0;
-    VertexBuffer* stream = nullptr;
-    uint32_t streamOffset = 0, streamStride = 0;
-    IndexBuffer* indices = nullptr;
+using detail::RecordedCommand;
+using detail::RecordedFrame;
+using detail::SetStates;
+static_assert(kStages == detail::kRecordedStages);
+
+struct Device::Impl : SetStates, detail::GlResourceWatcher {
     bool inScene = false;
 
     // What changed since the last draw: the program key, the GL states, the samplers, and the
@@ -208,9 +202,6 @@ struct Device::Impl {
     uint64_t wvpVersion = 0, normalVersion = 0;
     bool reportedProgramError = false;
 
-    // Shortcuts that draw the same pixels with less work for the rasteriser (tests turn them
-    // off to draw the reference picture).
-    bool shortcuts = true;
     bool nearestStage0 = false;   // stage 0 is sampled at texel centres only
     bool opaqueDraw = false;      // every fragment of the draw has alpha 1: blending changes nothing
     // A clear leaves depth for the first draw that tests it, so that a frame drawn without
@@ -222,6 +213,20 @@ struct Device::Impl {
     // elsewhere is never read until a draw reaches it, so a draw clears only what it may test.
     RectI depthCleared{};
     const RectI* depthReach = nullptr;
+
+    // The frame being recorded and the frame shown last (FrameRecord.h). A frame is drawn when
+    // it is shown or its pixels are asked for; drawn straight into the window when that is the
+    // frame's size and it needs no depth, else into the offscreen frame.
+    enum class Target { Frame, Window };
+    RecordedFrame cur, last;
+    Target target = Target::Frame;   // where cur's commands go, once some are made
+    bool statesChanged = true;       // since the last recorded command
+    bool lastInFrame = true;         // the offscreen frame holds the last frame's picture
+    bool lastShown = false;          // the window shows the last frame
+    bool windowDamaged = false;
+    int windowWidth = 0, windowHeight = 0;   // the drawable the last frame was shown in
+    bool making = false;             // drawing recorded commands
+    uint64_t drawCalls = 0, primitives = 0;
 
     Impl() { SetDefaults(); }
 
@@ -259,6 +264,24 @@ struct Device::Impl {
     }
 
     bool CreateGL(std::string& error);
+    RecordedCommand& Record(RecordedCommand::Kind kind);
+    void RecordLimit();
+    void UseStates(const SetStates& s);
+    void MakeCommands(RecordedFrame& f, size_t from);
+    void MakePending();
+    void RedrawLast();
+    void MoveToFrame();
+    void PictureInFrame();
+    void ForgetFramebuffer() {
+        shadow.framebuffer = 0;
+        shadow.window = false;
+    }
+    void BeforeResourceChange(const void* resource) override;
+    void MakeClear(uint32_t argb, float z);
+    void MakePrimitives(const RecordedCommand& c, const uint8_t* vertices);
+    void MakeQuadRuns(const RecordedCommand& c, const uint8_t* vertices, const Device::QuadRun* runs,
+                      uint64_t& made);
+    void MakeIndexed(const RecordedCommand& c);
     void DestroyGL();
     void BindFrame(bool depth);
     void ClearDepthFor(const RectI& reach);
@@ -416,13 +439,27 @@ void Device::Impl::EnsureDepth() {
 }
 
 void Device::Impl::BindFrame(bool depth) {
+    if (target == Target::Window) {
+        if (!depth) {
+            if (!shadow.window) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, kFrameWidth, kFrameHeight);
+                shadow.framebuffer = 0;
+                shadow.window = true;
+            }
+            return;
+        }
+        // The window has no depth buffer: the rest of the frame goes offscreen.
+        MoveToFrame();
+    }
     if (depth) EnsureDepth();
-    const GLuint target = depth ? frameFbo : frameColorFbo;
-    if (shadow.framebuffer != target) {
+    const GLuint frame = depth ? frameFbo : frameColorFbo;
+    if (shadow.framebuffer != frame) {
         const bool fromFrame = shadow.framebuffer == frameFbo || shadow.framebuffer == frameColorFbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
         if (!fromFrame) glViewport(0, 0, kFrameWidth, kFrameHeight);
-        shadow.framebuffer = target;
+        shadow.framebuffer = frame;
+        shadow.window = false;
     }
     if (depth && depthClearPending) ClearDepthFor(depthReach ? *depthReach : RectI{0, 0, kFrameWidth, kFrameHeight});
 }
@@ -969,7 +1006,7 @@ bool Device::Impl::EnsureScratch(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, scratchColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo);
-    shadow.framebuffer = 0;
+    ForgetFramebuffer();
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratchColor);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     scratchWidth = ok ? width : 0;
@@ -980,10 +1017,12 @@ bool Device::Impl::EnsureScratch(int width, int height) {
 // ---- Buffers -------------------------------------------------------------------------------
 
 VertexBuffer::~VertexBuffer() {
+    detail::BeforeGlResourceChange(this);
     if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
 }
 
 IndexBuffer::~IndexBuffer() {
+    detail::BeforeGlResourceChange(this);
     if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
 }
 
@@ -1016,6 +1055,7 @@ GLuint UploadBuffer(Buffer& buffer, GLenum target, const void* data, size_t byte
 Device::Device() : m_impl(std::make_unique<Impl>()) {}
 
 Device::~Device() {
+    detail::RemoveGlResourceWatcher(m_impl.get());
     // The owner shuts GL down while its context is still current; if it did not, the context
     // may already be gone and no GL call is safe here.
     if (m_impl->gl && m_impl->context == detail::CurrentGlContext()) detail::EndGlContext();
@@ -1033,11 +1073,18 @@ bool Device::InitGL() {
     }
     m_impl->gl = true;
     m_impl->context = detail::CurrentGlContext();
+    detail::SetGlResourceWatcher(m_impl.get());
     return true;
 }
 
 void Device::ShutdownGL() {
     if (!m_impl->gl) return;
+    detail::RemoveGlResourceWatcher(m_impl.get());
+    m_impl->cur.Reset();
+    m_impl->last.Reset();
+    m_impl->lastInFrame = true;
+    m_impl->lastShown = false;
+    m_impl->target = Impl::Target::Frame;
     m_impl->DestroyGL();
     m_impl->gl = false;
     m_impl->context = 0;
@@ -1047,48 +1094,69 @@ void Device::ShutdownGL() {
 
 bool Device::HasGL() const { return m_impl->gl; }
 
-size_t Device::ProgramCount() const { return m_impl->programs.Size(); }
+size_t Device::ProgramCount() const {
+    m_impl->MakePending();
+    return m_impl->programs.Size();
+}
+
+// Counting draws waits for the recorded ones: how the quad runs go to GL is known once drawn.
+uint64_t Device::DrawCallCount() const {
+    m_impl->MakePending();
+    return m_impl->drawCalls;
+}
+uint64_t Device::PrimitiveCount() const { return m_impl->primitives; }
+void Device::ResetCounters() {
+    m_impl->MakePending();
+    m_impl->drawCalls = m_impl->primitives = 0;
+}
 
 void Device::SetShortcuts(bool on) {
     Impl& d = *m_impl;
     if (d.shortcuts == on) return;
     d.shortcuts = on;
     // The next draw chooses its program and filters again.
-    d.keyDirty = d.samplersDirty = true;
+    d.keyDirty = d.samplersDirty = d.statesChanged = true;
 }
 
 HRESULT Device::Clear(uint32_t argb, float z) {
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
+    // What was recorded and not yet drawn is covered by the clear: the frame starts here.
+    if (d.cur.made == 0) d.cur.Reset();
+    RecordedCommand& c = d.Record(RecordedCommand::Kind::Clear);
+    c.argb = argb;
+    c.z = z;
+    d.cur.Key(argb);
+    d.cur.Key(z);
+    return S_OK;
+}
+
+void Device::Impl::MakeClear(uint32_t argb, float z) {
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-    if (d.shortcuts) {
-        d.BindFrame(false);
+    if (shortcuts) {
+        BindFrame(false);
         glClear(GL_COLOR_BUFFER_BIT);
-        d.depthClearPending = true;
-        d.pendingDepth = std::clamp(z, 0.0f, 1.0f);
-        d.depthCleared = RectI{};
-        return S_OK;
+        depthClearPending = true;
+        pendingDepth = std::clamp(z, 0.0f, 1.0f);
+        depthCleared = RectI{};
+        return;
     }
-    d.BindFrame(true);
-    d.depthClearPending = false;
+    BindFrame(true);
+    depthClearPending = false;
     glClearDepth(std::clamp(z, 0.0f, 1.0f));
     // A clear reaches the whole depth buffer whatever the write state says.
-    if (!d.shadow.depthMask) {
+    if (!shadow.depthMask) {
         glDepthMask(GL_TRUE);
-        d.shadow.depthMask = true;
-        d.glStatesDirty = true;
+        shadow.depthMask = true;
+        glStatesDirty = true;
     }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return S_OK;
 }
 
 HRESULT Device::BeginScene() {
     if (m_impl->inScene) return E_FAIL;
     m_impl->inScene = true;
-    // Each draw binds the frame with or without depth as it needs; the one without depth
-    // leaves a pending depth clear pending.
-    if (m_impl->gl) m_impl->BindFrame(m_impl->rs[Index(RS::ZEnable)] != 0 && !m_impl->shortcuts);
     return S_OK;
 }
 
@@ -1099,35 +1167,188 @@ HRESULT Device::EndScene() {
 }
 
 void Device::SubmitQueued() {
-    if (m_impl->gl) glFlush();
+    if (!m_impl->gl) return;
+    Impl& d = *m_impl;
+    // A frame already unlike the last one is drawn whatever follows: the rasteriser starts on
+    // it now. One still like it waits, as it may not be drawn at all.
+    if (d.cur.made < d.cur.commands.size() && !(d.cur.startsWithClear && d.cur.SameSoFar(d.last))) d.MakePending();
+    if (d.cur.made > 0) glFlush();
 }
 
-void Device::Present(int drawableWidth, int drawableHeight) {
-    if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return;
-    // Keep the frame's aspect: scale to the tighter side and centre, black around it.
-    const double scale = std::min(static_cast<double>(drawableWidth) / kFrameWidth,
-                                  static_cast<double>(drawableHeight) / kFrameHeight);
-    const int w = std::max(1, static_cast<int>(std::lround(kFrameWidth * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(kFrameHeight * scale)));
-    const int x = (drawableWidth - w) / 2;
-    const int y = (drawableHeight - h) / 2;
-    m_impl->shadow.framebuffer = 0;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    // Only a letterbox has borders to blacken: a frame that fills the drawable covers every
-    // pixel, and a software renderer would fill the whole window first for nothing.
-    if (w != drawableWidth || h != drawableHeight) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+bool Device::Present(int drawableWidth, int drawableHeight) {
+    if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return false;
+    Impl& d = *m_impl;
+    const bool sameWindow = d.lastShown && !d.windowDamaged && drawableWidth == d.windowWidth &&
+                            drawableHeight == d.windowHeight;
+    const bool nothingNew = d.cur.commands.empty() || (d.cur.startsWithClear && d.cur.SameAs(d.last));
+    if (sameWindow && d.cur.made == 0 && nothingNew) {
+        // The window shows this very picture already.
+        if (!d.cur.commands.empty()) d.drawCalls += d.last.quadDrawCalls;
+        d.cur.Reset();
+        return false;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
-    const bool exact = w == kFrameWidth && h == kFrameHeight;
-    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                      exact ? GL_NEAREST : GL_LINEAR);
-    m_impl->BindFrame(false);
+    d.windowWidth = drawableWidth;
+    d.windowHeight = drawableHeight;
+    const bool again = d.cur.commands.empty();   // the last frame, shown again
+    if (again) d.RedrawLast();
+    else d.MakePending();
+    const bool exact = drawableWidth == kFrameWidth && drawableHeight == kFrameHeight;
+    if (!again && d.target == Impl::Target::Window && !exact) d.MoveToFrame();
+    if (again || d.target == Impl::Target::Frame) {
+        // Keep the frame's aspect: scale to the tighter side and centre, black around it.
+        const double scale = std::min(static_cast<double>(drawableWidth) / kFrameWidth,
+                                      static_cast<double>(drawableHeight) / kFrameHeight);
+        const int w = std::max(1, static_cast<int>(std::lround(kFrameWidth * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(kFrameHeight * scale)));
+        const int x = (drawableWidth - w) / 2;
+        const int y = (drawableHeight - h) / 2;
+        d.ForgetFramebuffer();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        // Only a letterbox has borders to blacken: a frame that fills the drawable covers every
+        // pixel, and a software renderer would fill the whole window first for nothing.
+        if (w != drawableWidth || h != drawableHeight) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+        const bool oneToOne = w == kFrameWidth && h == kFrameHeight;
+        glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                          oneToOne ? GL_NEAREST : GL_LINEAR);
+        d.target = Impl::Target::Frame;
+        d.BindFrame(false);
+    }
     // At most one frame behind: the previous one must be done before this one is queued after it.
-    WaitAndDelete(m_impl->frameFence);
-    m_impl->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    WaitAndDelete(d.frameFence);
+    d.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!again) {
+        d.lastInFrame = d.target == Impl::Target::Frame;
+        std::swap(d.last, d.cur);
+    }
+    d.cur.Reset();
+    d.target = Impl::Target::Frame;
+    d.lastShown = true;
+    d.windowDamaged = false;
+    return true;
+}
+
+void Device::WindowDamaged() { m_impl->windowDamaged = true; }
+
+// ---- Recorded frames -----------------------------------------------------------------------
+
+namespace {
+// A frame recorded without being shown or read (a program that only draws) is drawn once it
+// holds this much, so its record does not grow without end.
+constexpr size_t kMaxRecordedBytes = size_t(64) << 20;
+constexpr size_t kMaxRecordedCommands = 1u << 16;
+} // namespace
+
+RecordedCommand& Device::Impl::Record(RecordedCommand::Kind kind) {
+    if (cur.commands.empty()) cur.startsWithClear = kind == RecordedCommand::Kind::Clear;
+    RecordedCommand c;
+    c.kind = kind;
+    c.state = cur.States(*this, statesChanged);
+    statesChanged = false;
+    cur.Key(static_cast<uint8_t>(kind));
+    if (kind == RecordedCommand::Kind::Clear ? !shortcuts : rs[Index(RS::ZEnable)] != 0) cur.usesDepth = true;
+    cur.commands.push_back(c);
+    return cur.commands.back();
+}
+
+void Device::Impl::RecordLimit() {
+    if (cur.data.size() > kMaxRecordedBytes || cur.commands.size() > kMaxRecordedCommands) MakePending();
+}
+
+// The states a recorded command was made with, telling the uniform groups only what changed.
+void Device::Impl::UseStates(const SetStates& s) {
+    if (std::memcmp(transforms.data(), s.transforms.data(), sizeof transforms) != 0) ++transformVersion;
+    if (std::memcmp(&material, &s.material, sizeof material) != 0 || std::memcmp(&light, &s.light, sizeof light) != 0 ||
+        rs[Index(RS::Ambient)] != s.rs[Index(RS::Ambient)])
+        ++lightingVersion;
+    if (rs[Index(RS::AlphaRef)] != s.rs[Index(RS::AlphaRef)]) ++alphaRefVersion;
+    static_cast<SetStates&>(*this) = s;
+    keyDirty = glStatesDirty = samplersDirty = true;
+}
+
+void Device::Impl::MakeCommands(RecordedFrame& f, size_t from) {
+    making = true;
+    const SetStates live = *this;
+    for (size_t i = from; i < f.commands.size(); ++i) {
+        const RecordedCommand& c = f.commands[i];
+        UseStates(f.states[c.state]);
+        switch (c.kind) {
+        case RecordedCommand::Kind::Clear: MakeClear(c.argb, c.z); break;
+        case RecordedCommand::Kind::Primitives: MakePrimitives(c, f.data.data() + c.data); break;
+        case RecordedCommand::Kind::QuadRuns: {
+            uint64_t made = 0;
+            MakeQuadRuns(c, f.data.data() + c.data, f.runs.data() + c.runs, made);
+            f.quadDrawCalls += made;
+            drawCalls += made;
+            break;
+        }
+        case RecordedCommand::Kind::Indexed: MakeIndexed(c); break;
+        }
+    }
+    UseStates(live);
+    making = false;
+}
+
+// Draws what this frame recorded and did not draw yet; its first command chooses the target.
+void Device::Impl::MakePending() {
+    if (cur.made == cur.commands.size()) return;
+    if (cur.made == 0) {
+        const bool window = windowWidth == kFrameWidth && windowHeight == kFrameHeight && cur.startsWithClear &&
+                            !cur.usesDepth;
+        // A frame that does not clear draws over the last one.
+        if (!window && !cur.startsWithClear) RedrawLast();
+        target = window ? Target::Window : Target::Frame;
+        if (!window) lastInFrame = false;
+    }
+    const size_t from = cur.made;
+    cur.made = cur.commands.size();
+    MakeCommands(cur, from);
+}
+
+// Draws the last frame once more into the offscreen frame, where it went to the window only.
+// It began with a clear (only such a frame goes to the window), so it needs nothing before it.
+void Device::Impl::RedrawLast() {
+    if (lastInFrame) return;
+    lastInFrame = true;
+    const Target was = target;
+    target = Target::Frame;
+    MakeCommands(last, 0);
+    target = was;
+}
+
+// The frame drawn so far in the window goes on offscreen.
+void Device::Impl::MoveToFrame() {
+    if (target != Target::Window) return;
+    target = Target::Frame;
+    lastInFrame = false;
+    ForgetFramebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameColorFbo);
+    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth, kFrameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindFrame(false);
+}
+
+// The picture a read asks for in the offscreen frame: the frame being drawn, or between frames
+// the one shown last.
+void Device::Impl::PictureInFrame() {
+    if (cur.commands.empty()) {
+        RedrawLast();
+        return;
+    }
+    MakePending();
+    MoveToFrame();
+}
+
+// A texture or buffer that recorded commands use is about to change or go: what still needs it
+// as it is draws now.
+void Device::Impl::BeforeResourceChange(const void* resource) {
+    if (making || !gl || context != detail::CurrentGlContext()) return;
+    if (cur.made < cur.commands.size() && cur.References(resource)) MakePending();
+    if (cur.made == 0 && !lastInFrame && last.References(resource)) RedrawLast();
 }
 
 void Device::SetRenderState(RS state, uint32_t value) {
@@ -1136,6 +1357,7 @@ void Device::SetRenderState(RS state, uint32_t value) {
     uint32_t& held = d.rs[Index(state)];
     if (held == value) return;
     held = value;
+    d.statesChanged = true;
     if (state == RS::Ambient) ++d.lightingVersion;
     if (state == RS::AlphaRef) ++d.alphaRefVersion;
     d.keyDirty = true;
@@ -1149,7 +1371,7 @@ uint32_t Device::GetRenderState(RS state) const {
 void Device::SetTextureStageState(int stage, TSS state, uint32_t value) {
     if (stage < 0 || stage >= kStages || state >= TSS::Count) return;
     m_impl->tss[static_cast<size_t>(stage)][Index(state)] = value;
-    m_impl->keyDirty = true;
+    m_impl->keyDirty = m_impl->statesChanged = true;
 }
 
 uint32_t Device::GetTextureStageState(int stage, TSS state) const {
@@ -1160,7 +1382,7 @@ uint32_t Device::GetTextureStageState(int stage, TSS state) const {
 void Device::SetSamplerState(int sampler, SS state, uint32_t value) {
     if (sampler < 0 || sampler >= kStages || state >= SS::Count) return;
     m_impl->ss[static_cast<size_t>(sampler)][Index(state)] = value;
-    m_impl->samplersDirty = true;
+    m_impl->samplersDirty = m_impl->statesChanged = true;
 }
 
 uint32_t Device::GetSamplerState(int sampler, SS state) const {
@@ -1171,6 +1393,7 @@ uint32_t Device::GetSamplerState(int sampler, SS state) const {
 void Device::SetTexture(int stage, Texture* texture) {
     if (stage < 0 || stage >= kStages) return;
     m_impl->textures[static_cast<size_t>(stage)] = texture;
+    m_impl->statesChanged = true;
 }
 
 Texture* Device::GetTexture(int stage) const {
@@ -1182,6 +1405,7 @@ void Device::SetTransform(TransformType type, const Matrix& m) {
     if (i >= m_impl->transforms.size()) return;
     m_impl->transforms[i] = m;
     ++m_impl->transformVersion;
+    m_impl->statesChanged = true;
 }
 
 const Matrix& Device::GetTransform(TransformType type) const {
@@ -1192,6 +1416,7 @@ const Matrix& Device::GetTransform(TransformType type) const {
 void Device::SetMaterial(const Material& material) {
     m_impl->material = material;
     ++m_impl->lightingVersion;
+    m_impl->statesChanged = true;
 }
 
 void Device::SetLight(int index, const Light& light) {
@@ -1199,15 +1424,19 @@ void Device::SetLight(int index, const Light& light) {
     m_impl->light = light;
     ++m_impl->lightingVersion;
     m_impl->keyDirty = true;   // only a directional light lights
+    m_impl->statesChanged = true;
 }
 
 void Device::LightEnable(int index, bool enable) {
     if (index != 0) return;
     m_impl->lightEnabled = enable;
-    m_impl->keyDirty = true;
+    m_impl->keyDirty = m_impl->statesChanged = true;
 }
 
-void Device::SetFVF(uint32_t fvf) { m_impl->fvf = fvf; }
+void Device::SetFVF(uint32_t fvf) {
+    m_impl->fvf = fvf;
+    m_impl->statesChanged = true;
+}
 uint32_t Device::GetFVF() const { return m_impl->fvf; }
 
 HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
@@ -1216,19 +1445,32 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     if (primitiveCount == 0) return S_OK;
     if (!vertices) return E_INVALIDARG;
     const uint32_t count = VertexCount(type, primitiveCount);
-    ++m_drawCalls;
-    m_primitives += primitiveCount;
-    if (!m_impl->gl) return S_OK;
-
     Impl& d = *m_impl;
-    if (!d.Prepare(layout)) return E_FAIL;
+    ++d.drawCalls;
+    d.primitives += primitiveCount;
+    if (!d.gl) return S_OK;
+    RecordedCommand& c = d.Record(RecordedCommand::Kind::Primitives);
+    c.type = type;
+    c.count = primitiveCount;
+    c.stride = stride;
+    const uint32_t args[3] = {static_cast<uint32_t>(type), primitiveCount, stride};
+    d.cur.Key(args);
     // The last vertex needs only its own bytes, not a whole stride after it.
-    const size_t bytes = size_t(count - 1) * stride + layout.size;
-    const GLint first = d.StreamVertices(vertices, bytes, stride);
-    d.BindLayout(layout, d.fvf, 0, stride, true);
-    glDrawArrays(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
-                 static_cast<GLsizei>(count));
+    c.data = d.cur.Keep(vertices, size_t(count - 1) * stride + layout.size);
+    d.RecordLimit();
     return S_OK;
+}
+
+void Device::Impl::MakePrimitives(const RecordedCommand& c, const uint8_t* vertices) {
+    VertexLayout layout;
+    ParseFvf(fvf, layout);
+    if (!Prepare(layout)) return;
+    const uint32_t count = VertexCount(c.type, c.count);
+    const size_t bytes = size_t(count - 1) * c.stride + layout.size;
+    const GLint first = StreamVertices(vertices, bytes, c.stride);
+    BindLayout(layout, fvf, 0, c.stride, true);
+    glDrawArrays(c.type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
+                 static_cast<GLsizei>(count));
 }
 
 HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t stride, const QuadRun* runs,
@@ -1239,32 +1481,55 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
     if (!vertices || !runs) return E_INVALIDARG;
     for (size_t r = 0; r < runCount; ++r)
         if (uint64_t(runs[r].firstQuad) + runs[r].quadCount > quadCount) return E_INVALIDARG;
-    for (size_t r = 0; r < runCount; ++r) m_primitives += uint64_t(runs[r].quadCount) * 2;
     Impl& d = *m_impl;
+    for (size_t r = 0; r < runCount; ++r) d.primitives += uint64_t(runs[r].quadCount) * 2;
     if (!d.gl) {
-        for (size_t r = 0; r < runCount; ++r) m_drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
+        for (size_t r = 0; r < runCount; ++r) d.drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
         d.textures[0] = runs[runCount - 1].texture;
         return S_OK;
     }
-
-    const size_t bytes = (size_t(quadCount) * 4 - 1) * stride + layout.size;
-    const GLint first = d.StreamVertices(vertices, bytes, stride);
-    d.BindLayout(layout, d.fvf, 0, stride, true);
-    d.BindElementBuffer(d.quadIbo);
-    HRESULT result = S_OK;
-    const auto* bytesIn = static_cast<const uint8_t*>(vertices);
+    RecordedCommand& c = d.Record(RecordedCommand::Kind::QuadRuns);
+    c.count = quadCount;
+    c.stride = stride;
+    c.runs = d.cur.runs.size();
+    c.runCount = runCount;
+    const uint32_t args[3] = {quadCount, stride, static_cast<uint32_t>(runCount)};
+    d.cur.Key(args);
     for (size_t r = 0; r < runCount; ++r) {
+        d.cur.runs.push_back(runs[r]);
+        d.cur.KeyResource(runs[r].texture);
+        const uint32_t span[2] = {runs[r].firstQuad, runs[r].quadCount};
+        d.cur.Key(span);
+    }
+    c.data = d.cur.Keep(vertices, (size_t(quadCount) * 4 - 1) * stride + layout.size);
+    // Stage 0 keeps the last run's texture.
+    d.textures[0] = runs[runCount - 1].texture;
+    d.statesChanged = true;
+    d.RecordLimit();
+    return S_OK;
+}
+
+void Device::Impl::MakeQuadRuns(const RecordedCommand& c, const uint8_t* vertices, const Device::QuadRun* runs,
+                                uint64_t& made) {
+    VertexLayout layout;
+    ParseFvf(fvf, layout);
+    const uint32_t stride = c.stride;
+    const size_t bytes = (size_t(c.count) * 4 - 1) * stride + layout.size;
+    const GLint first = StreamVertices(vertices, bytes, stride);
+    BindLayout(layout, fvf, 0, stride, true);
+    BindElementBuffer(quadIbo);
+    for (size_t r = 0; r < c.runCount; ++r) {
         const QuadRun& run = runs[r];
-        d.textures[0] = run.texture;
+        textures[0] = run.texture;
         // The run in pieces of quads alike in whether they sample texel centres only; those
         // are filtered nearest, which is cheaper and gives the same pixels.
         // Opaque ones are drawn without blending, which gives the same pixels for less work.
-        const bool judgeNearest = d.MaySampleNearest(layout, run.texture);
-        const bool judgeOpaque = d.MayDrawOpaque(layout, run.texture);
+        const bool judgeNearest = MaySampleNearest(layout, run.texture);
+        const bool judgeOpaque = MayDrawOpaque(layout, run.texture);
         const auto kind = [&](uint32_t q) {
-            const uint8_t* quad = bytesIn + size_t(run.firstQuad + q) * 4 * stride;
-            return (judgeNearest && d.TexelCentred(quad, stride, layout, run.texture) ? 1 : 0) |
-                   (judgeOpaque && d.QuadOpaque(quad, stride, layout, run.texture) ? 2 : 0);
+            const uint8_t* quad = vertices + size_t(run.firstQuad + q) * 4 * stride;
+            return (judgeNearest && TexelCentred(quad, stride, layout, run.texture) ? 1 : 0) |
+                   (judgeOpaque && QuadOpaque(quad, stride, layout, run.texture) ? 2 : 0);
         };
         const bool judge = judgeNearest || judgeOpaque;
         for (uint32_t begin = 0, end = 0; begin < run.quadCount; begin = end) {
@@ -1272,19 +1537,15 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
             end = judge ? begin + 1 : run.quadCount;
             while (end < run.quadCount && kind(end) == alike) ++end;
             const bool nearest = (alike & 1) != 0;
-            if (!d.Prepare(layout, nearest, (alike & 2) != 0)) {
-                result = E_FAIL;
-                break;
-            }
+            if (!Prepare(layout, nearest, (alike & 2) != 0)) return;
             for (uint32_t done = begin; done < end; done += kQuadsPerDraw) {
                 const uint32_t quads = std::min(kQuadsPerDraw, end - done);
                 glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr,
                                          first + static_cast<GLint>((run.firstQuad + done) * 4));
-                ++m_drawCalls;
+                ++made;
             }
         }
     }
-    return result;
 }
 
 void Device::SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint32_t stride) {
@@ -1292,9 +1553,13 @@ void Device::SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint
     m_impl->stream = vb;
     m_impl->streamOffset = offset;
     m_impl->streamStride = stride;
+    m_impl->statesChanged = true;
 }
 
-void Device::SetIndices(IndexBuffer* ib) { m_impl->indices = ib; }
+void Device::SetIndices(IndexBuffer* ib) {
+    m_impl->indices = ib;
+    m_impl->statesChanged = true;
+}
 
 HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_t, uint32_t,
                                      uint32_t startIndex, uint32_t primitiveCount) {
@@ -1313,28 +1578,42 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_
     const auto [lo, hi] = std::minmax_element(first, first + count);
     if (int64_t(*lo) + baseVertex < 0 || int64_t(*hi) + baseVertex >= vertexCount) return E_INVALIDARG;
 
-    ++m_drawCalls;
-    m_primitives += primitiveCount;
+    ++d.drawCalls;
+    d.primitives += primitiveCount;
     if (!d.gl) return S_OK;
+    RecordedCommand& c = d.Record(RecordedCommand::Kind::Indexed);
+    c.type = type;
+    c.count = primitiveCount;
+    c.baseVertex = baseVertex;
+    c.startIndex = startIndex;
+    c.firstVertex = int64_t(*lo) + baseVertex;
+    c.lastVertex = int64_t(*hi) + baseVertex;
+    const int64_t args[4] = {static_cast<int64_t>(type), primitiveCount, baseVertex, startIndex};
+    d.cur.Key(args);
+    d.RecordLimit();
+    return S_OK;
+}
 
+void Device::Impl::MakeIndexed(const RecordedCommand& c) {
+    VertexLayout layout;
+    ParseFvf(fvf, layout);
+    const uint32_t stride = streamStride;
     // A depth-tested mesh clears the pending depth only where it can land, and one that lands
     // wholly off the frame draws nothing at all.
     RectI reach;
-    const bool reachKnown = d.shortcuts && d.MeshReach(d.stream->Data() + d.streamOffset, stride, layout,
-                                                       int64_t(*lo) + baseVertex, int64_t(*hi) + baseVertex, reach);
-    if (reachKnown && reach.left >= reach.right) return S_OK;
-    d.depthReach = reachKnown && d.rs[Index(RS::ZEnable)] != 0 ? &reach : nullptr;
-    const bool prepared = d.Prepare(layout);
-    d.depthReach = nullptr;
-    if (!prepared) return E_FAIL;
-    d.shadow.arrayBuffer = UploadBuffer(*d.stream, GL_ARRAY_BUFFER, d.stream->Data(), d.stream->Size());
-    d.shadow.elementBuffer =
-        UploadBuffer(*d.indices, GL_ELEMENT_ARRAY_BUFFER, d.indices->Data(), size_t(d.indices->Count()) * 2);
-    d.BindLayout(layout, d.fvf, d.streamOffset, stride, false);
-    glDrawElementsBaseVertex(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
-                             static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(uintptr_t(startIndex) * 2), baseVertex);
-    return S_OK;
+    const bool reachKnown = shortcuts && MeshReach(stream->Data() + streamOffset, stride, layout, c.firstVertex,
+                                                   c.lastVertex, reach);
+    if (reachKnown && reach.left >= reach.right) return;
+    depthReach = reachKnown && rs[Index(RS::ZEnable)] != 0 ? &reach : nullptr;
+    const bool prepared = Prepare(layout);
+    depthReach = nullptr;
+    if (!prepared) return;
+    shadow.arrayBuffer = UploadBuffer(*stream, GL_ARRAY_BUFFER, stream->Data(), stream->Size());
+    shadow.elementBuffer = UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, indices->Data(), size_t(indices->Count()) * 2);
+    BindLayout(layout, fvf, streamOffset, stride, false);
+    glDrawElementsBaseVertex(c.type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
+                             static_cast<GLsizei>(VertexCount(c.type, c.count)), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(uintptr_t(c.startIndex) * 2), c.baseVertex);
 }
 
 DeviceCaps Device::GetCaps() const {
@@ -1351,20 +1630,25 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
         return E_INVALIDARG;
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
+    d.PictureInFrame();
     while (glGetError() != GL_NO_ERROR) {}
     const int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
     // A texture whose pixels only GL holds (the capture waits like that, a megabyte not kept
     // twice) gets the picture in GL alone: its context hands the pixels back before it ends.
     if (!dst->PixelsInMemory() && !dst->m_dirty) {
         const GLuint name = dst->GLName();
-        if (name != 0) return d.CopyFrameToGlTexture(name, dstRect, srcRect);
+        if (name != 0) {
+            dst->NoteChanging();
+            dst->MarkChangedInGl();
+            return d.CopyFrameToGlTexture(name, dstRect, srcRect);
+        }
     }
     if (!d.EnsureScratch(w, h)) {
         d.BindFrame(false);
         return E_FAIL;
     }
     // GL's rows run bottom-up: reading the source upside down puts the screen's top row first.
-    d.shadow.framebuffer = 0;
+    d.ForgetFramebuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scratchFbo);
     glBlitFramebuffer(srcRect.left, kFrameHeight - srcRect.top, srcRect.right, kFrameHeight - srcRect.bottom, 0, 0, w, h,
@@ -1387,7 +1671,7 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
 
 HRESULT Device::Impl::CopyFrameToGlTexture(GLuint texture, const RectI& dstRect, const RectI& srcRect) {
     if (!captureFbo) glGenFramebuffers(1, &captureFbo);
-    shadow.framebuffer = 0;
+    ForgetFramebuffer();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, captureFbo);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     HRESULT result = E_FAIL;
@@ -1416,6 +1700,7 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
     argb.assign(size_t(kFrameWidth) * kFrameHeight, 0);
     if (!m_impl->gl) return false;
     std::vector<uint32_t> rows(argb.size());
+    m_impl->PictureInFrame();
     while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
     glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
@@ -1428,6 +1713,7 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
 bool Device::ReadFramePixel(int x, int y, uint32_t& argb) const {
     argb = 0;
     if (!m_impl->gl || x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
+    m_impl->PictureInFrame();
     while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
     glReadPixels(x, kFrameHeight - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &argb);
