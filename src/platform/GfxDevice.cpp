@@ -277,7 +277,7 @@ struct Device::Impl : SetStates, detail::GlResourceWatcher {
         shadow.window = false;
     }
     void BeforeResourceChange(const void* resource) override;
-    void MakeClear(uint32_t argb, float z);
+    void MakeClear(uint32_t argb, float z, bool fast);
     void MakePrimitives(const RecordedCommand& c, const uint8_t* vertices);
     void MakeQuadRuns(const RecordedCommand& c, const uint8_t* vertices, const Device::QuadRun* runs,
                       uint64_t& made);
@@ -1126,15 +1126,17 @@ HRESULT Device::Clear(uint32_t argb, float z) {
     RecordedCommand& c = d.Record(RecordedCommand::Kind::Clear);
     c.argb = argb;
     c.z = z;
+    c.count = d.shortcuts ? 1 : 0;
     d.cur.Key(argb);
     d.cur.Key(z);
+    d.cur.Key(c.count);
     return S_OK;
 }
 
-void Device::Impl::MakeClear(uint32_t argb, float z) {
+void Device::Impl::MakeClear(uint32_t argb, float z, bool fast) {
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-    if (shortcuts) {
+    if (fast) {
         BindFrame(false);
         glClear(GL_COLOR_BUFFER_BIT);
         depthClearPending = true;
@@ -1244,13 +1246,17 @@ constexpr size_t kMaxRecordedCommands = 1u << 16;
 } // namespace
 
 RecordedCommand& Device::Impl::Record(RecordedCommand::Kind kind) {
-    if (cur.commands.empty()) cur.startsWithClear = kind == RecordedCommand::Kind::Clear;
+    const bool clear = kind == RecordedCommand::Kind::Clear;
+    if (cur.commands.empty()) cur.startsWithClear = clear;
     RecordedCommand c;
     c.kind = kind;
-    c.state = cur.States(*this, statesChanged);
-    statesChanged = false;
+    // A clear depends on no state but the shortcuts, which it keeps itself.
+    if (!clear) {
+        c.state = cur.States(*this, statesChanged);
+        statesChanged = false;
+    }
     cur.Key(static_cast<uint8_t>(kind));
-    if (kind == RecordedCommand::Kind::Clear ? !shortcuts : rs[Index(RS::ZEnable)] != 0) cur.usesDepth = true;
+    if (clear ? !shortcuts : rs[Index(RS::ZEnable)] != 0) cur.usesDepth = true;
     cur.commands.push_back(c);
     return cur.commands.back();
 }
@@ -1275,9 +1281,9 @@ void Device::Impl::MakeCommands(RecordedFrame& f, size_t from) {
     const SetStates live = *this;
     for (size_t i = from; i < f.commands.size(); ++i) {
         const RecordedCommand& c = f.commands[i];
-        UseStates(f.states[c.state]);
+        if (c.kind != RecordedCommand::Kind::Clear) UseStates(f.states[c.state]);
         switch (c.kind) {
-        case RecordedCommand::Kind::Clear: MakeClear(c.argb, c.z); break;
+        case RecordedCommand::Kind::Clear: MakeClear(c.argb, c.z, c.count != 0); break;
         case RecordedCommand::Kind::Primitives: MakePrimitives(c, f.data.data() + c.data); break;
         case RecordedCommand::Kind::QuadRuns: {
             uint64_t made = 0;
