@@ -1,8 +1,8 @@
 // The drawing device over OpenGL 3.3 core: the fixed-function states kept as the game sets them
 // and turned, at each draw, into the program made for them, its uniforms and the GL states,
 // changing only what differs from what GL holds; vertices from memory are appended to one
-// streaming buffer. Frames go to an offscreen target that Present scales into the window and
-// that captures and read-backs copy from.
+// streaming buffer. Captures and read-backs copy from the offscreen frame; how frames are
+// recorded and reach the window is GfxPresent.cpp's.
 #include "platform/GfxDevice.h"
 
 #include <algorithm>
@@ -11,34 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "platform/FrameRecord.h"
+#include "platform/GfxDeviceImpl.h"
 #include "platform/GlContext.h"
-#include "platform/GlShaders.h"
 #include "platform/Texture.h"
 
 namespace plat {
 
 namespace {
-
-constexpr int kStages = 2;
-constexpr size_t kRsCount = static_cast<size_t>(RS::Count);
-constexpr size_t kTssCount = static_cast<size_t>(TSS::Count);
-constexpr size_t kSsCount = static_cast<size_t>(SS::Count);
-
-constexpr size_t Index(RS s) { return static_cast<size_t>(s); }
-constexpr size_t Index(TSS s) { return static_cast<size_t>(s); }
-constexpr size_t Index(SS s) { return static_cast<size_t>(s); }
-
-// Where each part of a vertex sits for one FVF: position, then normal, diffuse and the texture
-// coordinate sets, in that order.
-struct VertexLayout {
-    bool preTransformed = false;
-    bool normal = false;
-    bool diffuse = false;
-    uint32_t texSets = 0;
-    uint32_t size = 0;
-    uint32_t normalOffset = 0, diffuseOffset = 0, tex0Offset = 0, tex1Offset = 0;
-};
 
 constexpr uint32_t kTexCountMask = 0xF00;
 constexpr uint32_t kKnownFvfBits = FVF_XYZ | FVF_XYZRHW | FVF_NORMAL | FVF_DIFFUSE | kTexCountMask;
@@ -113,17 +92,7 @@ constexpr uint32_t kQuadsPerDraw = 65536 / 4;
 // re-specified: re-specifying kept the old storage alive beside the new while the rasteriser
 // still read it. A frame of the game's busiest screens streams well under one segment.
 constexpr size_t kStreamBytes = size_t(1) << 20;
-constexpr size_t kStreamSegments = 4;
 constexpr size_t kSegmentBytes = kStreamBytes / kStreamSegments;
-
-// Waits for the GPU to pass a fence and drops it.
-void WaitAndDelete(GLsync& fence) {
-    if (!fence) return;
-    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
-    }
-    glDeleteSync(fence);
-    fence = nullptr;
-}
 
 // Ops and arguments the shader knows, everything else as the classic pipeline treats it: an
 // unknown op leaves the value alone (7 stands for that), an unknown argument reads the current value.
@@ -144,173 +113,22 @@ bool AlphaPasses(uint32_t func, uint32_t alpha, uint32_t ref) {
     }
 }
 
-// What the driver has of the states the device sets, so a draw changes only what differs.
-struct GlShadow {
-    GLuint framebuffer = 0;   // bound for drawing; 0: something else
-    bool window = false;      // the window's own framebuffer is bound for drawing
-    GLuint program = 0;
-    GLuint arrayBuffer = 0, elementBuffer = 0;
-    GLenum activeUnit = GL_TEXTURE0;
-    std::array<GLuint, kStages> textures{};
-    bool blend = false, cull = false, depthTest = false, depthMask = true;
-    GLenum srcBlend = GL_ONE, dstBlend = GL_ZERO, frontFace = GL_CCW;
-    std::array<std::array<GLint, 4>, kStages> sampler{};   // min, mag, wrap s, wrap t; 0 = not known
-    // The attribute pointers of the streaming buffer (the only buffer that lives as long as GL).
-    bool streamLayout = false;
-    uint32_t layoutFvf = 0, layoutStride = 0;
-};
 
 } // namespace
 
-using detail::RecordedCommand;
-using detail::RecordedFrame;
-using detail::SetStates;
-static_assert(kStages == detail::kRecordedStages);
 
-struct Device::Impl : SetStates, detail::GlResourceWatcher {
-    bool inScene = false;
+namespace gfx {
 
-    // What changed since the last draw: the program key, the GL states, the samplers, and the
-    // versions of the uniform groups (each program remembers the versions it holds).
-    bool keyDirty = true, glStatesDirty = true, samplersDirty = true;
-    uint64_t transformVersion = 1, lightingVersion = 1, alphaRefVersion = 1;
-
-    // GL side.
-    bool gl = false;
-    uint32_t context = 0;
-    GLint maxTextureSize = 0;
-    // The frame twice: with its depth buffer, and without for draws that test no depth, which
-    // a software rasteriser can then run on its fast path for flat 2-D work.
-    GLuint frameFbo = 0, frameColorFbo = 0, frameColor = 0, frameDepth = 0;
-    GLuint scratchFbo = 0, scratchColor = 0;
-    GLuint captureFbo = 0;   // draws into a texture that GL alone holds
-    int scratchWidth = 0, scratchHeight = 0;
-    GLuint vao = 0, streamVbo = 0, quadIbo = 0;
-    size_t streamCapacity = 0, streamUsed = 0;
-    size_t streamSegment = 0;                           // the segment written last
-    std::array<GLsync, kStreamSegments> segmentFences{};
-    // The previous frame's end: the next frame waits on it, so the rasteriser never holds the
-    // work of more than one frame behind the one being submitted.
-    GLsync frameFence = nullptr;
-    std::array<GLuint, kStages> samplers{};
-    detail::ProgramCache programs;
-    detail::FixedFunctionProgram* program = nullptr;   // the one for programKey
-    detail::PipelineKey programKey;
-    uint32_t keyTextures = 0, keyLayout = 0;           // texture stages and layout the key was made with
-    GlShadow shadow;
-    Matrix wvp, normalMatrix;
-    uint64_t wvpVersion = 0, normalVersion = 0;
-    bool reportedProgramError = false;
-
-    bool nearestStage0 = false;   // stage 0 is sampled at texel centres only
-    bool opaqueDraw = false;      // every fragment of the draw has alpha 1: blending changes nothing
-    // A clear leaves depth for the first draw that tests it, so that a frame drawn without
-    // depth never binds the framebuffer with it and is drawn in one pass from its clear.
-    bool depthClearPending = false;
-    float pendingDepth = 1.0f;
-    // While a clear is pending, the part of depth cleared since (window pixels, y up; empty when
-    // left == right), and where the coming draw's fragments can land (null: anywhere). Depth
-    // elsewhere is never read until a draw reaches it, so a draw clears only what it may test.
-    RectI depthCleared{};
-    const RectI* depthReach = nullptr;
-
-    // The frame being recorded and the frame shown last (FrameRecord.h). A frame is drawn when
-    // it is shown or its pixels are asked for; drawn straight into the window when that is the
-    // frame's size and it needs no depth, else into the offscreen frame.
-    enum class Target { Frame, Window };
-    RecordedFrame cur, last;
-    Target target = Target::Frame;   // where cur's commands go, once some are made
-    bool statesChanged = true;       // since the last recorded command
-    bool lastInFrame = true;         // the offscreen frame holds the last frame's picture
-    bool lastShown = false;          // the window shows the last frame
-    bool windowDamaged = false;
-    int windowWidth = 0, windowHeight = 0;   // the drawable the last frame was shown in
-    bool making = false;             // drawing recorded commands
-    uint64_t drawCalls = 0, primitives = 0;
-
-    Impl() { SetDefaults(); }
-
-    // The classic device's power-on values: the game sets only what it needs, so anything it
-    // leaves alone must start where it would there.
-    void SetDefaults() {
-        rs[Index(RS::Ambient)] = 0;
-        rs[Index(RS::Lighting)] = 1;
-        rs[Index(RS::CullMode)] = CULL_CCW;
-        rs[Index(RS::ZEnable)] = 1;
-        rs[Index(RS::ZWriteEnable)] = 1;
-        rs[Index(RS::AlphaBlendEnable)] = 0;
-        rs[Index(RS::SrcBlend)] = BLEND_ONE;
-        rs[Index(RS::DestBlend)] = BLEND_ZERO;
-        rs[Index(RS::AlphaTestEnable)] = 0;
-        rs[Index(RS::AlphaRef)] = 0;
-        rs[Index(RS::AlphaFunc)] = CMP_ALWAYS;
-        rs[Index(RS::ShadeMode)] = SHADE_GOURAUD;
-        rs[Index(RS::NormalizeNormals)] = 0;
-        for (int s = 0; s < kStages; ++s) {
-            auto& t = tss[static_cast<size_t>(s)];
-            t[Index(TSS::ColorOp)] = s == 0 ? TOP_MODULATE : TOP_DISABLE;
-            t[Index(TSS::ColorArg1)] = TA_TEXTURE;
-            t[Index(TSS::ColorArg2)] = TA_CURRENT;
-            t[Index(TSS::AlphaOp)] = s == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
-            t[Index(TSS::AlphaArg1)] = TA_TEXTURE;
-            t[Index(TSS::AlphaArg2)] = TA_CURRENT;
-            auto& p = ss[static_cast<size_t>(s)];
-            p[Index(SS::MinFilter)] = FILTER_POINT;
-            p[Index(SS::MagFilter)] = FILTER_POINT;
-            p[Index(SS::AddressU)] = ADDRESS_WRAP;
-            p[Index(SS::AddressV)] = ADDRESS_WRAP;
-        }
-        for (auto& m : transforms) MatrixIdentity(&m);
+// Waits for the GPU to pass a fence and drops it.
+void WaitAndDelete(GLsync& fence) {
+    if (!fence) return;
+    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
     }
+    glDeleteSync(fence);
+    fence = nullptr;
+}
 
-    bool CreateGL(std::string& error);
-    RecordedCommand& Record(RecordedCommand::Kind kind);
-    void RecordLimit();
-    void UseStates(const SetStates& s);
-    void MakeCommands(RecordedFrame& f, size_t from);
-    void MakePending();
-    void RedrawLast();
-    void MoveToFrame();
-    void PictureInFrame();
-    void ForgetFramebuffer() {
-        shadow.framebuffer = 0;
-        shadow.window = false;
-    }
-    void BeforeResourceChange(const void* resource) override;
-    void MakeClear(uint32_t argb, float z, bool fast);
-    void MakePrimitives(const RecordedCommand& c, const uint8_t* vertices);
-    void MakeQuadRuns(const RecordedCommand& c, const uint8_t* vertices, const Device::QuadRun* runs,
-                      uint64_t& made);
-    void MakeIndexed(const RecordedCommand& c);
-    void DestroyGL();
-    void BindFrame(bool depth);
-    void ClearDepthFor(const RectI& reach);
-    bool MeshReach(const uint8_t* vertices, uint32_t stride, const VertexLayout& layout, int64_t first, int64_t last,
-                   RectI& reach);
-    void EnsureDepth();
-    void EnterSegment(size_t segment);
-    void ApplyGlStates();
-    void ApplySamplers();
-    uint32_t BindTextures();
-    detail::PipelineKey MakeKey(const VertexLayout& layout, uint32_t textured) const;
-    bool AlphaTestChangesNothing() const;
-    bool SelectProgram(const VertexLayout& layout, uint32_t textured);
-    void UploadUniforms(detail::FixedFunctionProgram& p);
-    bool Prepare(const VertexLayout& layout, bool nearest = false, bool opaque = false);
-    bool MaySampleNearest(const VertexLayout& layout, const Texture* texture);
-    bool MayDrawOpaque(const VertexLayout& layout, const Texture* texture) const;
-    bool QuadOpaque(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, Texture* texture);
-    void UpdateWvp();
-    bool WvpAffine();
-    bool ScreenCorners(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, float x[4], float y[4]);
-    bool TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, const Texture* texture);
-    void BindArrayBuffer(GLuint buffer);
-    void BindElementBuffer(GLuint buffer);
-    GLint StreamVertices(const void* data, size_t bytes, uint32_t stride);
-    void BindLayout(const VertexLayout& layout, uint32_t fvf, uintptr_t base, uint32_t stride, bool streaming);
-    bool EnsureScratch(int width, int height);
-    HRESULT CopyFrameToGlTexture(GLuint texture, const RectI& dstRect, const RectI& srcRect);
-};
+} // namespace gfx
 
 bool Device::Impl::CreateGL(std::string& error) {
     if (epoxy_gl_version() < 33) {
@@ -1116,245 +934,6 @@ void Device::SetShortcuts(bool on) {
     d.shortcuts = on;
     // The next draw chooses its program and filters again.
     d.keyDirty = d.samplersDirty = d.statesChanged = true;
-}
-
-HRESULT Device::Clear(uint32_t argb, float z) {
-    if (!m_impl->gl) return S_OK;
-    Impl& d = *m_impl;
-    // What was recorded and not yet drawn is covered by the clear: the frame starts here.
-    if (d.cur.made == 0) d.cur.Reset();
-    RecordedCommand& c = d.Record(RecordedCommand::Kind::Clear);
-    c.argb = argb;
-    c.z = z;
-    c.count = d.shortcuts ? 1 : 0;
-    d.cur.Key(argb);
-    d.cur.Key(z);
-    d.cur.Key(c.count);
-    return S_OK;
-}
-
-void Device::Impl::MakeClear(uint32_t argb, float z, bool fast) {
-    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-    if (fast) {
-        BindFrame(false);
-        glClear(GL_COLOR_BUFFER_BIT);
-        depthClearPending = true;
-        pendingDepth = std::clamp(z, 0.0f, 1.0f);
-        depthCleared = RectI{};
-        return;
-    }
-    BindFrame(true);
-    depthClearPending = false;
-    glClearDepth(std::clamp(z, 0.0f, 1.0f));
-    // A clear reaches the whole depth buffer whatever the write state says.
-    if (!shadow.depthMask) {
-        glDepthMask(GL_TRUE);
-        shadow.depthMask = true;
-        glStatesDirty = true;
-    }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-HRESULT Device::BeginScene() {
-    if (m_impl->inScene) return E_FAIL;
-    m_impl->inScene = true;
-    return S_OK;
-}
-
-HRESULT Device::EndScene() {
-    if (!m_impl->inScene) return E_FAIL;
-    m_impl->inScene = false;
-    return S_OK;
-}
-
-void Device::SubmitQueued() {
-    if (!m_impl->gl) return;
-    Impl& d = *m_impl;
-    // A frame already unlike the last one is drawn whatever follows: the rasteriser starts on
-    // it now. One still like it waits, as it may not be drawn at all.
-    if (d.cur.made < d.cur.commands.size() && !(d.cur.startsWithClear && d.cur.SameSoFar(d.last))) d.MakePending();
-    if (d.cur.made > 0) glFlush();
-}
-
-bool Device::Present(int drawableWidth, int drawableHeight) {
-    if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return false;
-    Impl& d = *m_impl;
-    const bool sameWindow = d.lastShown && !d.windowDamaged && drawableWidth == d.windowWidth &&
-                            drawableHeight == d.windowHeight;
-    const bool nothingNew = d.cur.commands.empty() || (d.cur.startsWithClear && d.cur.SameAs(d.last));
-    if (sameWindow && d.cur.made == 0 && nothingNew) {
-        // The window shows this very picture already.
-        if (!d.cur.commands.empty()) d.drawCalls += d.last.quadDrawCalls;
-        d.cur.Reset();
-        return false;
-    }
-    d.windowWidth = drawableWidth;
-    d.windowHeight = drawableHeight;
-    const bool again = d.cur.commands.empty();   // the last frame, shown again
-    if (again) d.RedrawLast();
-    else d.MakePending();
-    const bool exact = drawableWidth == kFrameWidth && drawableHeight == kFrameHeight;
-    if (!again && d.target == Impl::Target::Window && !exact) d.MoveToFrame();
-    if (again || d.target == Impl::Target::Frame) {
-        // Keep the frame's aspect: scale to the tighter side and centre, black around it.
-        const double scale = std::min(static_cast<double>(drawableWidth) / kFrameWidth,
-                                      static_cast<double>(drawableHeight) / kFrameHeight);
-        const int w = std::max(1, static_cast<int>(std::lround(kFrameWidth * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(kFrameHeight * scale)));
-        const int x = (drawableWidth - w) / 2;
-        const int y = (drawableHeight - h) / 2;
-        d.ForgetFramebuffer();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glViewport(0, 0, drawableWidth, drawableHeight);
-        // Only a letterbox has borders to blacken: a frame that fills the drawable covers every
-        // pixel, and a software renderer would fill the whole window first for nothing.
-        if (w != drawableWidth || h != drawableHeight) {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
-        const bool oneToOne = w == kFrameWidth && h == kFrameHeight;
-        glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                          oneToOne ? GL_NEAREST : GL_LINEAR);
-        d.target = Impl::Target::Frame;
-        d.BindFrame(false);
-    }
-    // At most one frame behind: the previous one must be done before this one is queued after it.
-    WaitAndDelete(d.frameFence);
-    d.frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (!again) {
-        d.lastInFrame = d.target == Impl::Target::Frame;
-        std::swap(d.last, d.cur);
-    }
-    d.cur.Reset();
-    d.target = Impl::Target::Frame;
-    d.lastShown = true;
-    d.windowDamaged = false;
-    return true;
-}
-
-void Device::WindowDamaged() { m_impl->windowDamaged = true; }
-
-// ---- Recorded frames -----------------------------------------------------------------------
-
-namespace {
-// A frame recorded without being shown or read (a program that only draws) is drawn once it
-// holds this much, so its record does not grow without end.
-constexpr size_t kMaxRecordedBytes = size_t(64) << 20;
-constexpr size_t kMaxRecordedCommands = 1u << 16;
-} // namespace
-
-RecordedCommand& Device::Impl::Record(RecordedCommand::Kind kind) {
-    const bool clear = kind == RecordedCommand::Kind::Clear;
-    if (cur.commands.empty()) cur.startsWithClear = clear;
-    RecordedCommand c;
-    c.kind = kind;
-    // A clear depends on no state but the shortcuts, which it keeps itself.
-    if (!clear) {
-        c.state = cur.States(*this, statesChanged);
-        statesChanged = false;
-    }
-    cur.Key(static_cast<uint8_t>(kind));
-    if (clear ? !shortcuts : rs[Index(RS::ZEnable)] != 0) cur.usesDepth = true;
-    cur.commands.push_back(c);
-    return cur.commands.back();
-}
-
-void Device::Impl::RecordLimit() {
-    if (cur.data.size() > kMaxRecordedBytes || cur.commands.size() > kMaxRecordedCommands) MakePending();
-}
-
-// The states a recorded command was made with, telling the uniform groups only what changed.
-void Device::Impl::UseStates(const SetStates& s) {
-    if (std::memcmp(transforms.data(), s.transforms.data(), sizeof transforms) != 0) ++transformVersion;
-    if (std::memcmp(&material, &s.material, sizeof material) != 0 || std::memcmp(&light, &s.light, sizeof light) != 0 ||
-        rs[Index(RS::Ambient)] != s.rs[Index(RS::Ambient)])
-        ++lightingVersion;
-    if (rs[Index(RS::AlphaRef)] != s.rs[Index(RS::AlphaRef)]) ++alphaRefVersion;
-    static_cast<SetStates&>(*this) = s;
-    keyDirty = glStatesDirty = samplersDirty = true;
-}
-
-void Device::Impl::MakeCommands(RecordedFrame& f, size_t from) {
-    making = true;
-    const SetStates live = *this;
-    for (size_t i = from; i < f.commands.size(); ++i) {
-        const RecordedCommand& c = f.commands[i];
-        if (c.kind != RecordedCommand::Kind::Clear) UseStates(f.states[c.state]);
-        switch (c.kind) {
-        case RecordedCommand::Kind::Clear: MakeClear(c.argb, c.z, c.count != 0); break;
-        case RecordedCommand::Kind::Primitives: MakePrimitives(c, f.data.data() + c.data); break;
-        case RecordedCommand::Kind::QuadRuns: {
-            uint64_t made = 0;
-            MakeQuadRuns(c, f.data.data() + c.data, f.runs.data() + c.runs, made);
-            f.quadDrawCalls += made;
-            drawCalls += made;
-            break;
-        }
-        case RecordedCommand::Kind::Indexed: MakeIndexed(c); break;
-        }
-    }
-    UseStates(live);
-    making = false;
-}
-
-// Draws what this frame recorded and did not draw yet; its first command chooses the target.
-void Device::Impl::MakePending() {
-    if (cur.made == cur.commands.size()) return;
-    if (cur.made == 0) {
-        const bool window = windowWidth == kFrameWidth && windowHeight == kFrameHeight && cur.startsWithClear &&
-                            !cur.usesDepth;
-        // A frame that does not clear draws over the last one.
-        if (!window && !cur.startsWithClear) RedrawLast();
-        target = window ? Target::Window : Target::Frame;
-        if (!window) lastInFrame = false;
-    }
-    const size_t from = cur.made;
-    cur.made = cur.commands.size();
-    MakeCommands(cur, from);
-}
-
-// Draws the last frame once more into the offscreen frame, where it went to the window only.
-// It began with a clear (only such a frame goes to the window), so it needs nothing before it.
-void Device::Impl::RedrawLast() {
-    if (lastInFrame) return;
-    lastInFrame = true;
-    const Target was = target;
-    target = Target::Frame;
-    MakeCommands(last, 0);
-    target = was;
-}
-
-// The frame drawn so far in the window goes on offscreen.
-void Device::Impl::MoveToFrame() {
-    if (target != Target::Window) return;
-    target = Target::Frame;
-    lastInFrame = false;
-    ForgetFramebuffer();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameColorFbo);
-    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, 0, 0, kFrameWidth, kFrameHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    BindFrame(false);
-}
-
-// The picture a read asks for in the offscreen frame: the frame being drawn, or between frames
-// the one shown last.
-void Device::Impl::PictureInFrame() {
-    if (cur.commands.empty()) {
-        RedrawLast();
-        return;
-    }
-    MakePending();
-    MoveToFrame();
-}
-
-// A texture or buffer that recorded commands use is about to change or go: what still needs it
-// as it is draws now.
-void Device::Impl::BeforeResourceChange(const void* resource) {
-    if (making || !gl || context != detail::CurrentGlContext()) return;
-    if (cur.made < cur.commands.size() && cur.References(resource)) MakePending();
-    if (cur.made == 0 && !lastInFrame && last.References(resource)) RedrawLast();
 }
 
 void Device::SetRenderState(RS state, uint32_t value) {
