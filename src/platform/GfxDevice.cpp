@@ -1031,12 +1031,9 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     if (!vertices) return E_INVALIDARG;
     const uint32_t count = VertexCount(type, primitiveCount);
     Impl& d = *m_impl;
-    ++d.drawCalls;
-    d.primitives += primitiveCount;
-    if (!d.gl) return S_OK;
-    RecordedCommand& c = d.Record(RecordedCommand::Kind::Primitives);
-    c.type = type;
-    c.count = primitiveCount;
+    RecordedCommand* recorded = d.CountAndRecord(RecordedCommand::Kind::Primitives, type, primitiveCount);
+    if (!recorded) return S_OK;
+    RecordedCommand& c = *recorded;
     c.stride = stride;
     const uint32_t args[3] = {static_cast<uint32_t>(type), primitiveCount, stride};
     d.cur.Key(args);
@@ -1163,12 +1160,9 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_
     const auto [lo, hi] = std::minmax_element(first, first + count);
     if (int64_t(*lo) + baseVertex < 0 || int64_t(*hi) + baseVertex >= vertexCount) return E_INVALIDARG;
 
-    ++d.drawCalls;
-    d.primitives += primitiveCount;
-    if (!d.gl) return S_OK;
-    RecordedCommand& c = d.Record(RecordedCommand::Kind::Indexed);
-    c.type = type;
-    c.count = primitiveCount;
+    RecordedCommand* recorded = d.CountAndRecord(RecordedCommand::Kind::Indexed, type, primitiveCount);
+    if (!recorded) return S_OK;
+    RecordedCommand& c = *recorded;
     c.baseVertex = baseVertex;
     c.startIndex = startIndex;
     c.firstVertex = int64_t(*lo) + baseVertex;

@@ -162,6 +162,8 @@ struct Device::Impl : SetStates, detail::GlResourceWatcher {
 
     bool CreateGL(std::string& error);
     RecordedCommand& Record(RecordedCommand::Kind kind);
+    // Counts one draw of primitives; with GL, records it (null without).
+    RecordedCommand* CountAndRecord(RecordedCommand::Kind kind, PrimitiveType type, uint32_t primitiveCount);
     void RecordLimit();
     void UseStates(const SetStates& s);
     void MakeCommands(RecordedFrame& f, size_t from);

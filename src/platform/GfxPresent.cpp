@@ -154,6 +154,16 @@ RecordedCommand& Device::Impl::Record(RecordedCommand::Kind kind) {
     return cur.commands.back();
 }
 
+RecordedCommand* Device::Impl::CountAndRecord(RecordedCommand::Kind kind, PrimitiveType type, uint32_t primitiveCount) {
+    ++drawCalls;
+    primitives += primitiveCount;
+    if (!gl) return nullptr;
+    RecordedCommand& c = Record(kind);
+    c.type = type;
+    c.count = primitiveCount;
+    return &c;
+}
+
 void Device::Impl::RecordLimit() {
     if (cur.data.size() > kMaxRecordedBytes || cur.commands.size() > kMaxRecordedCommands) MakePending();
 }
