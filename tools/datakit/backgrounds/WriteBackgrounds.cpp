@@ -119,10 +119,16 @@ bool Chapter0(const fs::path& file, const Canvas& picture, std::string& error) {
         PaintLeaf(branch, x, y, rng.Uniform(18, 30), rng.Uniform(0, 2 * kPi), Mix(C(0xFF2E6A28u), C(0xFF6AAA44u), rng.Uniform(0, 1)), light);
     }
     b.Part(3, branch, 0, 60);
-    Canvas vines(300, 200);
+    // Vines hanging from a bough across the top left, the great tree's highest.
+    Canvas vines(300, 240);
     for (int i = 0; i < 6; ++i)
-        PaintVine(vines, 20.0f + i * 50, 0, 80.0f + (i * 37) % 110, C(0xFF2A4A1Eu), C(0xFF4E8A34u), light, 0xB10u + i);
-    b.Part(4, vines, -40, -40);
+        PaintVine(vines, 20.0f + i * 50, 12, 80.0f + (i * 37) % 130, C(0xFF2A4A1Eu), C(0xFF4E8A34u), light, 0xB10u + i);
+    const Shape top = Union(Capsule(-10, 10, 300, 18, 7), Capsule(120, 14, 200, 0, 4));
+    LitFill(vines, top, C(0xFF4A3020u), light, 6, 0.4f);
+    Texture(vines, top, Surface::Bark, 11, 3, 0.3f);
+    for (int i = 0; i < 30; ++i)
+        PaintLeaf(vines, rng.Uniform(0, 300), rng.Uniform(0, 22), rng.Uniform(16, 26), rng.Uniform(0, 2 * kPi), Mix(C(0xFF2E6A28u), C(0xFF6AAA44u), rng.Uniform(0, 1)), light);
+    b.Part(4, vines, -40, 0);
     return b.Write(file, 99, error);
 }
 

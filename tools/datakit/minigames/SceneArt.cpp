@@ -211,6 +211,17 @@ void Room(Canvas& art, int chapter, const std::vector<BsxWriter::Point>& points,
     stone.stone = Lighter(C(wallColour), 0.15f);
     stone.course = 12;
     PaintArch(art, (kWinX0 + kWinX1) / 2, kSill, kWinX1 - kWinX0, kSill - kWinTop, Rgba{0, 0, 0, 0}, stone, light, 3);
+    // The window's leading, and in the observatory the great telescope looking out of it.
+    const Rgba lead = Darker(C(wallColour), 0.6f);
+    art.Fill(Intersect(Rect((kWinX0 + kWinX1) / 2 - 3, kWinTop, 6, kSill - kWinTop), window), Brush::Solid(lead));
+    for (const float y : {180.0f, 300.0f}) art.Fill(Intersect(Rect(kWinX0, y, kWinX1 - kWinX0, 5), window), Brush::Solid(lead));
+    if (chapter == 6) {
+        const Shape tube = Union(Capsule(400, 380, 640, 150, 18), Capsule(630, 160, 662, 130, 24));
+        LitFill(art, tube, C(0xFFC8A048u), light, 14, 0.5f);
+        for (const float t : {0.3f, 0.6f}) art.Fill(Capsule(400 + 240 * t - 14, 380 - 230 * t - 14, 400 + 240 * t + 14, 380 - 230 * t + 14, 3),
+                                                    Brush::Solid(C(0xFF6A4A1Au)));
+        for (const float dx : {-40.0f, 0.0f, 40.0f}) LitFill(art, Capsule(430, 360, 430 + dx, kSill, 4), C(0xFF5A3A22u), light, 3, 0.4f);
+    }
     // Light from the window lies on the wall below it and on the table.
     const Rgba sun = WithAlpha(light.colour, 0.18f);
     art.Fill(Polygon({{kWinX0, kSill}, {kWinX1, kSill}, {kWinX1 + 140, 700}, {kWinX0 - 60, 700}}),
@@ -241,12 +252,40 @@ void Room(Canvas& art, int chapter, const std::vector<BsxWriter::Point>& points,
     // Side cases behind the shelves' ends.
     for (const float x : {40.0f, 964.0f}) LitFill(art, Rect(x, 180, 20, 420), Darker(wood, 0.25f), light, 6, 0.3f);
     for (const Span& s : Surfaces(chapter)) Clutter(art, rng, s, points, true, light);
-    // Hanging herbs from the beam.
+    // What hangs from the beam says where we are: lanterns in the mine, herbs in the
+    // watchtower, scrolls in the library, star lamps in the observatory.
     for (int i = 0; i < 10; ++i) {
         const float x = 60 + i * 100 + rng.Uniform(-20, 20);
-        if (NearAny(points, x, 180, 70)) continue;
-        art.Fill(Capsule(x, 170, x, 196, 1), Brush::Solid(C(0xFF3A2A1Au)));
-        for (int k = 0; k < 5; ++k) PaintLeaf(art, x, 196, rng.Uniform(14, 24), kPi * rng.Uniform(0.3f, 0.7f), C(0xFF5A7A3Au), light);
+        if (NearAny(points, x, 200, 72)) continue;
+        art.Fill(Capsule(x, 170, x, 192, 1), Brush::Solid(C(0xFF3A2A1Au)));
+        if (chapter == 2 || chapter == 6) {
+            const Rgba glow = chapter == 2 ? C(0xFFFFC060u) : C(0xFFB8D8FFu);
+            const Shape cage = RoundRect(x - 8, 192, 16, 22, 4);
+            art.Glow(cage, 20, WithAlpha(glow, 0.45f));
+            art.Fill(cage, Brush::Radial(x, 204, 12, Lighter(glow, 0.6f), glow));
+            LitFill(art, Polygon({{x - 10, 194}, {x, 186}, {x + 10, 194}}), C(0xFF3A3030u), light, 3, 0.4f);
+            if (chapter == 6) art.Fill(Star(x, 204, 6, 2.5f, 5, 0), Brush::Solid(C(0xFFFFFFFFu)));
+        } else if (chapter == 4) {
+            const Shape scroll = RoundRect(x - 9, 192, 18, 40, 3);
+            LitFill(art, scroll, C(0xFFEADCB8u), light, 5, 0.3f);
+            Texture(art, scroll, Surface::Parchment, rng.Next(), 6, 0.2f);
+            for (const float y : {192.0f, 232.0f}) LitFill(art, Capsule(x - 12, y, x + 12, y, 2.5f), C(0xFF6A4428u), light, 2, 0.4f);
+        } else {
+            for (int k = 0; k < 5; ++k) PaintLeaf(art, x, 192, rng.Uniform(14, 24), kPi * rng.Uniform(0.3f, 0.7f), C(0xFF5A7A3Au), light);
+        }
+    }
+    // Things that belong to the place stand at the shelves' ends: pickaxes and ore in the mine,
+    // snowshoes at the watch, a globe in the library, a telescope in the observatory.
+    const float ex = 330, ey = 540;
+    if (!NearAny(points, ex, ey - 40, 60)) {
+        if (chapter == 2) {
+            LitFill(art, Capsule(ex - 10, ey, ex + 14, ey - 70, 3), C(0xFF7A5030u), light, 2, 0.3f);
+            LitFill(art, Polygon({{ex - 4, ey - 74}, {ex + 34, ey - 60}, {ex + 14, ey - 70}, {ex - 20, ey - 80}}), C(0xFF8A8A90u), light, 3, 0.5f);
+        } else if (chapter == 4 || chapter == 6) {
+            LitFill(art, Circle(ex, ey - 40, 22), chapter == 4 ? C(0xFF4A8AA0u) : C(0xFF2A3A7Au), light, 20, 0.4f);
+            art.Stroke(Circle(ex, ey - 40, 25), 2.5f, Brush::Solid(C(palette::kGoldDark)));
+            LitFill(art, Rect(ex - 3, ey - 16, 6, 16), C(palette::kGoldDark), light, 2, 0.4f);
+        }
     }
 }
 

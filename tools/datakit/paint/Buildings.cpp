@@ -153,7 +153,7 @@ void PaintArch(Canvas& art, float cx, float foot, float w, float h, const Rgba& 
                const Light& light, uint32_t seed) {
     const float x0 = cx - w * 0.5f;
     const Shape opening = Union(Rect(x0, foot - h + w * 0.5f, w, h - w * 0.5f), Circle(cx, foot - h + w * 0.5f, w * 0.5f));
-    const Shape frame = Subtract(Inflate(opening, std::max(4.0f, w * 0.16f)), Rect(x0 - w, foot, w * 3, h));
+    const Shape frame = Subtract(Subtract(Inflate(opening, std::max(4.0f, w * 0.16f)), opening), Rect(x0 - w, foot, w * 3, h));
     LitFill(art, frame, look.stone, light, 4, 0.4f);
     Texture(art, frame, Surface::Stone, seed, look.course, 0.25f);
     art.Fill(opening, Brush::Linear(0, foot - h, Darker(inside, 0.4f), 0, foot, inside));

@@ -183,18 +183,33 @@ void Trunk(Canvas& art, float x, float y, float h, float thick, const Rgba& bark
 void Clumps(Canvas& art, const std::vector<Point2>& tips, float r, const Rgba& leaves, const Light& light, KitRandom& rng,
             int count, float wobble) {
     // Back clumps darker, front clumps lighter: the crown has depth. The shading is soft, so
-    // the clumps read as one mass of leaves rather than as separate balls.
+    // the clumps read as one mass; strokes of leaves break every clump's edge.
     Light soft = light;
-    soft.shade = Mix(light.shade, leaves, 0.5f);
+    soft.shade = Mix(light.shade, leaves, 0.6f);
+    const float lx = -light.dx, ly = -light.dy;
+    const float ll = std::max(1e-3f, std::sqrt(lx * lx + ly * ly));
     for (int pass = 0; pass < 3; ++pass) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count * 2; ++i) {
             const Point2& tip = tips[static_cast<size_t>(rng.Range(0, static_cast<int>(tips.size()) - 1))];
-            const float cr = r * rng.Uniform(0.4f, 0.75f) * (pass == 0 ? 1.15f : pass == 1 ? 0.9f : 0.6f);
+            const float cr = r * rng.Uniform(0.3f, 0.55f) * (pass == 0 ? 1.2f : pass == 1 ? 0.95f : 0.7f);
             const float cx = tip.x + rng.Uniform(-r, r) * 0.9f, cy = tip.y + rng.Uniform(-r, r * 0.6f) * 0.8f;
-            const Rgba c = pass == 0 ? Darker(leaves, 0.22f) : pass == 1 ? leaves : Lighter(leaves, 0.1f);
-            const Shape clump = Blob(cx, cy, cr, cr * 0.85f, rng.Next(), wobble);
-            LitFill(art, clump, c, soft, cr * 1.2f, 0.3f);
-            Texture(art, clump, Surface::Foliage, rng.Next(), std::max(2.0f, std::min(cr * 0.16f, 6.0f)), 0.2f);
+            const Rgba c = pass == 0 ? Darker(leaves, 0.25f) : pass == 1 ? leaves : Lighter(leaves, 0.08f);
+            const Shape clump = Blob(cx, cy, cr, cr * 0.88f, rng.Next(), wobble * 0.4f);
+            LitFill(art, clump, c, soft, cr * 1.3f, 0.25f);
+            // Leaf strokes all over the clump and past its edge: bright towards the light,
+            // dark away from it.
+            const int strokes = std::clamp(static_cast<int>(cr * cr / 14), 4, 160);
+            const float len = std::clamp(cr * 0.16f, 1.8f, 6.0f);
+            for (int k = 0; k < strokes; ++k) {
+                const float a = rng.Uniform(0, 6.2832f), d = cr * std::sqrt(rng.Uniform(0.0f, 1.0f)) * 1.05f;
+                const float sx = cx + std::cos(a) * d, sy = cy + std::sin(a) * d * 0.88f;
+                const float facing = ((sx - cx) * lx + (sy - cy) * ly) / (ll * cr);
+                const Rgba sc = facing > 0.1f ? Mix(Lighter(c, 0.1f + 0.16f * facing), light.colour, 0.08f)
+                                              : Darker(c, 0.12f - 0.3f * facing);
+                const float ang = rng.Uniform(0, 3.1416f);
+                art.Fill(Capsule(sx, sy, sx + std::cos(ang) * len, sy + std::sin(ang) * len, std::max(0.6f, len * 0.32f)),
+                         Brush::Solid(WithAlpha(sc, 0.75f)));
+            }
         }
     }
 }

@@ -302,13 +302,12 @@ void Intro3Panel(Canvas& art) {   // the land forgets itself
 }
 
 void Intro4(Canvas& art) {   // the librarian grows tired and looks for someone
-    TowerRoom(art, 2, 300, 0x570Au);
-    Desk(art, 560, 980, 600, 1);
-    GreatBook(art, 780, 595, 200, kCandle, 0.4f);
-    Candle(art, 930, 600, 1);
-    PaintLibrarian(art, At(560, 760, 420, false, Mood::Tired, Pose::Stand), kCandle);
-    LitFill(art, Capsule(660, 350, 820, 350, 5), C(0xFF4A2A18u), kCandle, 4, 0.4f);
-    PaintOwl(art, At(740, 350, 90, false, Mood::Worried, Pose::Stand), false, kCandle);
+    TowerRoom(art, 2, 780, 0x570Au);
+    Desk(art, 40, 400, 600, 1);
+    GreatBook(art, 200, 595, 200, kCandle, 0.4f);
+    Candle(art, 350, 600, 1);
+    PaintOwl(art, At(90, 600, 80, true, Mood::Worried, Pose::Stand), false, kCandle);
+    PaintLibrarian(art, At(480, 760, 400, false, Mood::Tired, Pose::Stand), kCandle);
     Vignette(art, kW, kH, 0.45f);
 }
 
@@ -395,10 +394,10 @@ void Ending1PanelLake(Canvas& art) {   // the meadows bloom, the lake sings, the
 
 void Ending2(Canvas& art) {   // the librarian closes the book and smiles
     TowerRoom(art, 2, 760, 0x5713u);
-    Desk(art, 420, 960, 600, 1);
-    Candle(art, 900, 600, 1);
-    PaintLibrarian(art, At(300, 760, 430, true, Mood::Smile, Pose::Offer), kCandle);
-    PaintOwl(art, At(560, 600, 90, false, Mood::Smile, Pose::Stand), false, kCandle);
+    Desk(art, 640, 1000, 600, 1);
+    Candle(art, 940, 600, 1);
+    PaintOwl(art, At(720, 600, 80, false, Mood::Smile, Pose::Stand), false, kCandle);
+    PaintLibrarian(art, At(560, 760, 310, true, Mood::Smile, Pose::Offer), kCandle);
     Vignette(art, kW, kH, 0.4f);
 }
 
@@ -457,10 +456,10 @@ Canvas Panel(const Painter& paint) {
 // The intro has 11 pictures in all and the ending 8: one text each.
 std::vector<Page> Pages() {
     return {
-        {"intro1", Intro1, {{380, 420, Intro1Panel}}},
+        {"intro1", Intro1, {{40, 80, Intro1Panel}}},
         {"intro2", Intro2, {{80, 120, Intro2Panel}}},
         {"intro3", Intro3, {{60, 300, Intro3Panel}}},
-        {"intro4", Intro4, {{560, 300, Intro4PanelYou}, {100, 200, Intro4PanelMatch}}},
+        {"intro4", Intro4, {{640, 290, Intro4PanelYou}, {40, 150, Intro4PanelMatch}}},
         {"intro5", Intro5, {{380, 40, Intro5Panel}}},
         {"ending1", Ending1, {{100, 80, Ending1PanelBright}, {520, 170, Ending1PanelLake}}},
         {"ending2", Ending2, {{80, 100, Ending2PanelSpeak}, {690, 300, Ending2PanelKeep}}},
