@@ -166,6 +166,16 @@ void CopperHills(Plan& p, uint32_t seed) {
     const RidgeLine mid = p.Ridge(440, 46, 190, seed + 2, 0.5f);
     PaintRidge(p.art, mid, C(0xFFC8743Au), C(0xFF7A3A1Eu), light, Surface::Rock, p.S(12));
     TreeRow(p, rng, mid, 12, 300, 1024, 30, 60, TreeLook{TreeLook::Pine, C(0xFF3A2414u), C(0xFF2E5A3Au), {}}, light);
+    // Terraces of the diggings down the hill's face, with scrub and boulders on them.
+    for (int i = 0; i < 3; ++i) {
+        const RidgeLine terrace = p.Ridge(500 + i * 45.0f, 10, 140, seed + 20 + i);
+        PaintRidge(p.art, terrace, Mix(C(0xFFC8743Au), C(0xFF8A4424u), 0.3f * i), Darker(C(0xFF7A3A1Eu), 0.1f * i), light, Surface::Rock, p.S(9));
+        for (int k = 0; k < 7; ++k) {
+            const float x = p.X(rng.Uniform(200, 1024));
+            if (k % 2) PaintBush(p.art, x, terrace.Top(x) + p.S(4), p.S(rng.Uniform(30, 50)), C(0xFF6A7A3Au), light, rng.Next());
+            else PaintRock(p.art, x, terrace.Top(x) + p.S(6), p.S(rng.Uniform(26, 44)), p.S(rng.Uniform(14, 22)), C(0xFFC08A5Au), light, rng.Next(), nullptr);
+        }
+    }
     // The mine in the hill on the right: timbered mouth, rails and a cart of ore.
     const float mx = p.X(800), my = mid.Top(mx) + p.S(70);
     p.art.Fill(Union(Rect(mx - p.S(34), my - p.S(50), p.S(68), p.S(50)), Circle(mx, my - p.S(50), p.S(34))), Brush::Solid(C(0xFF1A0E0Au)));

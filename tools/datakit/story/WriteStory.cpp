@@ -179,7 +179,7 @@ void Fade(Canvas& art, float x0, float amount) {
     for (int y = 0; y < art.Height(); ++y)
         for (int x = static_cast<int>(std::max(0.0f, x0)); x < art.Width(); ++x) {
             const float t = std::clamp((x - x0) / std::max(1.0f, art.Width() - x0), 0.0f, 1.0f);
-            art.Set(x, y, ToArgb(Grey(FromArgb(art.Get(x, y)), amount * (0.4f + 0.6f * t))));
+            art.Set(x, y, ToArgb(Grey(FromArgb(art.Get(x, y)), amount * t * t * (3 - 2 * t))));
         }
 }
 
@@ -220,16 +220,29 @@ void NightSky(Canvas& art, uint32_t seed) {
     Stars(art, rng, 260, static_cast<float>(art.Width()), art.Height() * 0.7f);
 }
 
+// A dark hill under the night sky with pines along its crest, and the stone lectern on its top.
+void NightHill(Canvas& art, float lecternX, float base, uint32_t seed, const Light& light) {
+    RidgeLine hill;
+    hill.base = base; hill.amplitude = 30; hill.feature = 400; hill.seed = seed;
+    PaintRidge(art, hill, C(0xFF2E4A52u), C(0xFF0C161Cu), light, Surface::Grass, 6);
+    KitRandom rng(seed);
+    for (int i = 0; i < 18; ++i) {
+        const float x = rng.Uniform(0, kW);
+        if (std::fabs(x - lecternX) < 170) continue;
+        PaintTree(art, x, hill.Top(x) + 6, rng.Uniform(50, 110), TreeLook{TreeLook::Pine, C(0xFF1A1410u), C(0xFF1E3A3Au), {}}, light, rng.Next());
+    }
+    const Shape plinth = Union(Blob(lecternX, base + 6, 90, 24, seed + 1, 0.1f),
+                               Polygon({{lecternX - 34, base}, {lecternX - 24, base - 80}, {lecternX + 24, base - 80}, {lecternX + 34, base}}));
+    LitFill(art, plinth, C(0xFF7A7088u), light, 16, 0.4f);
+    Texture(art, plinth, Surface::Rock, seed + 2, 10, 0.25f);
+}
+
 // --- The intro ---------------------------------------------------------------------------
 
 void Intro1(Canvas& art) {   // the seven lands written into one book
     NightSky(art, 0x5701u);
     const Light light = Light::FromSide(false, C(0xFFFFE8B0u), C(0xFF2A2A5Au));
-    RidgeLine hill;
-    hill.base = 640; hill.amplitude = 30; hill.feature = 400; hill.seed = 3;
-    PaintRidge(art, hill, C(0xFF2A3A5Au), C(0xFF101830u), light, Surface::Grass, 6);
-    // A lectern of stone on the hilltop.
-    LitFill(art, Polygon({{600, 650}, {630, 560}, {690, 560}, {720, 650}}), C(0xFF7A7088u), light, 20, 0.4f);
+    NightHill(art, 660, 640, 3, light);
     GreatBook(art, 660, 540, 300, light, 1.0f);
     SevenLands(art, 660, 400, 280, 62, 0.0f);
     for (int i = 0; i < 30; ++i) Sparkle(art, 420 + i * 16.0f, 470 - 120 * std::sin(i * 0.21f), 4 + (i % 3) * 2.0f, Rgba{1, 0.95f, 0.75f, 0.8f});
@@ -279,24 +292,23 @@ void Intro3(Canvas& art) {   // the pages scatter across the land, their colours
     for (int i = 0; i < 9; ++i)
         PaintCloud(storm, rng.Uniform(0, kW), rng.Uniform(60, 280), rng.Uniform(260, 420), rng.Uniform(60, 100), C(0xFF5A5A70u), light, rng.Next(), 0.9f);
     art.Draw(storm, 0, 0, 0.85f);
-    Fade(art, 300, 0.85f);
+    Fade(art, 200, 0.9f);
     // The tower on its hill at the left, where the pages come from.
     StoneLook stone;
     stone.stone = C(0xFF9A8E88u);
     stone.roof = C(0xFF4A3A6Au);
-    stone.course = 9;
-    PaintRock(art, 120, 560, 220, 90, C(0xFF6A6A70u), light, 3, nullptr);
-    PaintTower(art, 120, 200, 90, 500, 110, 4, stone, light, 0x5708u);
+    stone.course = 6;
+    PaintTower(art, 600, 300, 60, 478, 80, 3, stone, light, 0x5708u);
     for (int i = 0; i < 40; ++i) {
         const float t = i / 40.0f;
-        const float x = 190 + t * 820 + rng.Uniform(-30, 30), y = 260 + 260 * t + 80 * std::sin(t * 9) + rng.Uniform(-30, 30);
+        const float x = 640 + t * 380 + 40 * std::sin(t * 7) + rng.Uniform(-40, 40), y = 230 + 380 * t * t + rng.Uniform(-50, 50);
         LoosePage(art, x, y, 16 - 6 * t, rng.Uniform(-1.5f, 1.5f), t * 0.9f, light);
     }
 }
 
 void Intro3Panel(Canvas& art) {   // the land forgets itself
     PaintPlace(art, 1, 0x5709u);
-    Fade(art, 0, 0.9f);
+    Fade(art, -1e5f, 0.9f);
     Cloud(art, 150, 150, 300, 80, WithAlpha(C(0xFFD8D8E0u), 0.5f), 3);
     PaintTraveller(art, At(230, 205, 56, false, Mood::Worried, Pose::Stand), PlaceLight(1));
 }
@@ -331,7 +343,6 @@ void Intro4PanelMatch(Canvas& art) {   // match the pieces of each land to bring
     // The land on the page: grey on the left, alive again where the gems were matched.
     Canvas land(260, 130);
     PaintPlace(land, 0, 0x570Cu);
-    Fade(land, 0, 0.0f);
     for (int y = 0; y < land.Height(); ++y)
         for (int x = 0; x < land.Width() / 2; ++x) land.Set(x, y, ToArgb(Grey(FromArgb(land.Get(x, y)), 0.9f)));
     art.Draw(land, 20, 16);
@@ -343,10 +354,7 @@ void Intro4PanelMatch(Canvas& art) {   // match the pieces of each land to bring
 void Intro5(Canvas& art) {   // chapter by chapter, the book grows whole again
     NightSky(art, 0x570Du);
     const Light light = Light::FromSide(true, C(0xFFFFE8B0u), C(0xFF2A2A5Au));
-    RidgeLine hill;
-    hill.base = 650; hill.amplitude = 30; hill.feature = 400; hill.seed = 5;
-    PaintRidge(art, hill, C(0xFF2A3A5Au), C(0xFF101830u), light, Surface::Grass, 6);
-    LitFill(art, Polygon({{560, 660}, {590, 570}, {650, 570}, {680, 660}}), C(0xFF7A7088u), light, 20, 0.4f);
+    NightHill(art, 620, 650, 5, light);
     GreatBook(art, 620, 550, 300, light, 1.2f);
     SevenLands(art, 620, 420, 300, 58, 0.0f);
     KitRandom rng(0x570Eu);
