@@ -17,6 +17,7 @@
 #include "base/GameStateRequests.h"
 #include "base/Profiles.h"
 #include "base/SaveData.h"
+#include "base/content/SaveWords.h"
 #include "media/ParticleManager.h"
 #include "platform/Framework.h"
 #include "platform/GfxDevice.h"
@@ -96,9 +97,9 @@ void Watch(uint64_t turn) {
         if (g_gameState == GAME_STATE_MAINMENU && !g_transitionActive) {
             e2e::EnsureCurrentPlayer(u"Artist");
             g_controlsManager.CloseAllLayers(true);
-            // No first-time dialogs over the searches.
-            for (int w = 67; w <= 70; ++w) g_saveData.Word(w) = 1;
-            for (int w : {81, 84, 85, 86, 87}) g_saveData.Word(w) = 1;
+            // No first-time hints or story dialogs over the searches.
+            for (int w = WORD_HINT_HIDDEN; w <= WORD_HINT_SWAP_TILES; ++w) g_saveData.Word(w) = 1;
+            for (int w = WORD_DIALOG1; w <= WORD_DIALOG7; ++w) g_saveData.Word(w) = 1;
             next(Step::Menu);
         }
         break;

@@ -28,7 +28,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kScreenHeight = 768.0f;
 // Where a press can reach an object: away from the edges and above the panel.
 constexpr float kEdge = 64, kLowest = 560, kApart = 128;
-constexpr int kObjects = 24;
 
 Rgba C(uint32_t argb) { return FromArgb(argb); }
 
@@ -116,24 +115,29 @@ bool NearAny(const std::vector<BsxWriter::Point>& points, float x, float y, floa
 
 // The objects: each rests on a surface, its centre a little above the surface's top.
 std::vector<BsxWriter::Point> PlaceObjects(int chapter) {
-    KitRandom rng(0x0B1EC7u + static_cast<uint32_t>(chapter) * 977u);
     std::vector<Span> spans = Surfaces(chapter);
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
     // Along each surface from the left, each as close to the last as the spacing allows, with
-    // a little play, so that the surfaces fill without a grid showing.
+    // a little play, so that the surfaces fill without a grid showing. The play can leave a
+    // surface one short; then the next seed is tried, so every scene holds its full count.
     std::vector<BsxWriter::Point> points;
-    for (const Span& s : spans) {
-        const float y = s.y - 16;
-        float x = s.x0 + 20 + rng.Uniform(0, 24);
-        while (x <= s.x1 - 20 && static_cast<int>(points.size()) < kObjects) {
-            const float px = std::round(x);
-            if (px >= kEdge && px <= kSceneSize - kEdge && y >= kEdge && y <= kLowest && !NearAny(points, px, y, kApart)) {
-                points.push_back({static_cast<int>(px), static_cast<int>(y), 0});
-                x += kApart + rng.Uniform(0, 16);
-            } else {
-                x += 6;
+    for (uint32_t attempt = 0; attempt < 256; ++attempt) {
+        KitRandom rng(0x0B1EC7u + static_cast<uint32_t>(chapter) * 977u + attempt * 7919u);
+        points.clear();
+        for (const Span& s : spans) {
+            const float y = s.y - 16;
+            float x = s.x0 + 20 + rng.Uniform(0, 14);
+            while (x <= s.x1 - 20 && static_cast<int>(points.size()) < kHiddenObjects) {
+                const float px = std::round(x);
+                if (px >= kEdge && px <= kSceneSize - kEdge && y >= kEdge && y <= kLowest && !NearAny(points, px, y, kApart)) {
+                    points.push_back({static_cast<int>(px), static_cast<int>(y), 0});
+                    x += kApart + rng.Uniform(0, 8);
+                } else {
+                    x += 6;
+                }
             }
         }
+        if (static_cast<int>(points.size()) == kHiddenObjects) break;
     }
     return points;
 }

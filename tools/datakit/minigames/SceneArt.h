@@ -10,6 +10,7 @@ namespace datakit {
 
 constexpr int kSceneSize = 1024;
 constexpr int kSceneChapters = CHAPTER_COUNT;
+constexpr int kHiddenObjects = 24;   // in every scene
 
 // The hidden objects of a chapter's scene, in screen pixels: 24, each resting on one of the
 // scene's surfaces, at least 64 px from the picture's edges, above y 560 and 128 px apart.

@@ -274,8 +274,8 @@ bool WriteMiniGames(const fs::path& programFolder) {
         for (std::thread& t : painters) t.join();
     }
     for (int chapter = 0; chapter < kSceneChapters; ++chapter) {
-        if (HiddenObjectPoints(chapter).size() < 21) {
-            std::fprintf(stderr, "mini-games: scene %d: too few places for hidden objects\n", chapter + 1);
+        if (HiddenObjectPoints(chapter).size() != static_cast<size_t>(kHiddenObjects)) {
+            std::fprintf(stderr, "mini-games: scene %d: no room on its surfaces for %d hidden objects\n", chapter + 1, kHiddenObjects);
             return false;
         }
         if (!WriteScene(data, chapter, scenes[static_cast<size_t>(chapter)], error)) {
