@@ -12,15 +12,7 @@ namespace {
 
 float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 
-float Hash(uint32_t seed, int32_t a, int32_t b) {
-    uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(a) * 0x85EBCA77u ^ static_cast<uint32_t>(b) * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return static_cast<float>(h >> 8) * (1.0f / 16777215.0f);
-}
+float Hash(uint32_t seed, int32_t a, int32_t b) { return LatticeValue(seed, a, b); }
 
 // Nearest and second-nearest jittered cell points; `id` names the nearest cell, (ox, oy) is the
 // pixel's offset from its point in cell units.
