@@ -154,6 +154,25 @@ void Clutter(Canvas& art, KitRandom& rng, const Span& s, const std::vector<BsxWr
         }
         const float h = rng.Uniform(34, 84);
         const Rgba tint = Mix(C(0xFF8A3A2Au), C(0xFF3A5A7Au), rng.Uniform(0, 1));
+        if (!room && s.y < 500) {   // on a bough: a nest, a cluster of fruit or a spray of blossom
+            if (what == 0) {
+                const Shape nest = Intersect(Ellipse(x + w * 0.5f, s.y - 4, w * 0.6f, 12), Rect(x - w, s.y - 12, w * 3, 20));
+                for (int i = 0; i < 3; ++i)
+                    LitFill(art, Ellipse(x + w * (0.3f + 0.2f * i), s.y - 12, 5, 6.5f), C(0xFFD8E8F0u), light, 4, 0.4f);
+                LitFill(art, nest, C(0xFF8A6A3Au), light, 6, 0.3f);
+                Texture(art, nest, Surface::Bark, rng.Next(), 2, 0.4f);
+            } else if (what == 1) {
+                for (int i = 0; i < 4; ++i) {
+                    const float fx = x + w * (0.2f + 0.2f * i), fy = s.y + 10 + (i % 2) * 8;
+                    art.Fill(Capsule(fx, s.y + 4, fx, fy - 6, 0.8f), Brush::Solid(C(0xFF3A2A1Au)));
+                    LitFill(art, Circle(fx, fy, 6.5f), Mix(C(0xFFD83A2Au), C(0xFFF0A030u), rng.Uniform(0, 1)), light, 5, 0.5f);
+                }
+            } else {
+                PaintFlowers(art, x, x + w, s.y - 12, s.y - 2, 6, Mix(C(0xFFF8F0F8u), C(0xFFF07AA0u), rng.Uniform(0, 1)), rng.Next());
+            }
+            x += w + rng.Uniform(6, 20);
+            continue;
+        }
         if (room && what <= 2) {   // a run of books
             const int n = rng.Range(2, 5);
             for (int i = 0; i < n; ++i) {
@@ -322,8 +341,19 @@ void Garden(Canvas& art, int chapter, const std::vector<BsxWriter::Point>& point
     // Trees at both sides, their boughs reaching in along the surfaces.
     for (const float side : {-1.0f, 1.0f}) {
         const float tx = side < 0 ? 60.0f : 964.0f;
-        const Shape trunk = Polygon({{tx - 56, 768}, {tx - 30, 640}, {tx - 24, 480}, {tx - 30, 300}, {tx - 22, 120}, {tx - 26, 0}, {tx + 24, 0},
-                                     {tx + 20, 140}, {tx + 28, 320}, {tx + 24, 500}, {tx + 32, 650}, {tx + 60, 768}});
+        // A trunk that leans and swells, with roots gripping the ground.
+        std::vector<Point2> outline;
+        for (int k = 0; k <= 12; ++k) {
+            const float t = k / 12.0f, y = 768 * (1 - t);
+            const float cx = tx + side * (-28 * t + 10 * std::sin(t * 5)), half = 26 + 8 * std::sin(t * 9 + side) + 40 * std::pow(1 - t, 6);
+            outline.push_back({cx - half, y});
+        }
+        for (int k = 12; k >= 0; --k) {
+            const float t = k / 12.0f, y = 768 * (1 - t);
+            const float cx = tx + side * (-28 * t + 10 * std::sin(t * 5)), half = 26 + 8 * std::sin(t * 7 - side) + 40 * std::pow(1 - t, 6);
+            outline.push_back({cx + half, y});
+        }
+        const Shape trunk = Polygon(std::move(outline));
         LitFill(art, trunk, bark, light, 30, 0.4f);
         Texture(art, trunk, Surface::Bark, 21 + (side > 0), 7, 0.3f);
         for (const Span& s : Surfaces(chapter)) {
