@@ -323,7 +323,7 @@ void Garden(Canvas& art, int chapter, const std::vector<BsxWriter::Point>& point
     ground.amplitude = 4;
     ground.feature = 300;
     ground.seed = 77u + chapter;
-    const Rgba earth = chapter == 5 ? C(0xFF5A2A24u) : chapter == 1 ? C(0xFF4A5A3Au) : C(0xFF5A9A3Au);
+    const Rgba earth = chapter == 5 ? C(0xFF5A2A24u) : chapter == 1 ? C(0xFF26362Au) : C(0xFF5A9A3Au);
     PaintRidge(art, ground, earth, Darker(earth, 0.6f), light, Surface::Grass, 6);
     // The low wall (at the lake, a jetty rail) across the middle.
     StoneLook stone;
