@@ -24,7 +24,8 @@ Shape Blob(float cx, float cy, float rx, float ry, uint32_t seed, float wobble) 
         weight[i] = rng.Uniform(0.5f, 1.0f) / (1.0f + i * 0.6f);
     }
     const float k = std::min(rx, ry);
-    const float grow = 1 + wobble;
+    // The outline reaches out by at most the sum of its waves.
+    const float grow = 1 + wobble * (weight[0] + weight[1] + weight[2] + weight[3]);
     return Shape{[=](float x, float y) {
                      const float u = (x - cx) / rx, v = (y - cy) / ry;
                      const float a = std::atan2(v, u);
