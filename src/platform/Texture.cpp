@@ -62,6 +62,7 @@ Texture::Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, Tex
 
 Texture::~Texture() {
     BeforeChange();
+    NoteChanging();
     --s_live;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
@@ -69,6 +70,9 @@ Texture::~Texture() {
 
 uint32_t* Texture::Pixels() {
     BeforeChange();
+    // Whoever asks for the pixels to write may change them.
+    NoteChanging();
+    ++m_version;
     TakePixelsBack();
     return m_pixels.data();
 }
@@ -107,6 +111,8 @@ void Texture::DecodeFile() const {
 
 void Texture::Fill(uint32_t argb) {
     BeforeChange();
+    NoteChanging();
+    ++m_version;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     m_pixelsOnlyInGl = false;
     m_file = std::vector<uint8_t>();
