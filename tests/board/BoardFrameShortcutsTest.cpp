@@ -65,9 +65,26 @@ TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
     plat::MatrixInverse(&board.m_screenToWorld, nullptr, &board.m_worldToScreen);
     board.m_zoom *= 0.9f;
     both("camera off whole pixels");
-    // Bare floors that carry a frame part draw only the part, which does not cover its cell: what
-    // lies under them must still be drawn. Every cell in view becomes one.
+    // Bare floors that carry a frame part draw only the part, which need not cover its cell: what
+    // lies under them must still be drawn. Every cell in view becomes one, and the parts are made
+    // half transparent (the kit's carry a floor of their own, which would hide the difference).
     {
+        for (int d = 0; d < 9; ++d) {
+            const AnimationFrame* step = board.m_tiles.FindStep(21, d);
+            if (!step) continue;
+            for (const int32_t idx : step->modules) {
+                const FrameModule& fm = *board.m_tiles.m_frameModules[static_cast<size_t>(idx)];
+                plat::Texture* texture = board.m_tiles.m_images[static_cast<size_t>(fm.imageIdx)]->texture.get();
+                ASSERT_NE(texture, nullptr);
+                uint32_t* pixels = texture->Pixels();
+                for (int y = fm.source.top; y < fm.source.bottom; ++y)
+                    for (int x = fm.source.left; x < fm.source.right; ++x) {
+                        uint32_t& p = pixels[static_cast<size_t>(y) * texture->Width() + static_cast<size_t>(x)];
+                        p = ((p >> 25) << 24) | (p & 0xFFFFFFu);
+                    }
+                texture->MarkDirty();
+            }
+        }
         const SCellWindow& v = board.m_viewWindow;
         const int mx = (v.x0 + v.x1) / 2, my = (v.y0 + v.y1) / 2;
         int decorated = 0;

@@ -48,7 +48,9 @@ TEST_P(DamagedLists, NoPlayerAndNoProgressIsLost) {
     EXPECT_EQ(Read("Bob.sav"), bob) << c.what;
     EXPECT_EQ(Read("Cid.sav"), cid) << c.what;
     const auto names = UserNames();
-    g_currentUser = static_cast<int>(std::find(names.begin(), names.end(), u"Anna") - names.begin());
+    const auto annaAt = std::find(names.begin(), names.end(), u"Anna");
+    ASSERT_NE(annaAt, names.end()) << c.what;
+    g_currentUser = static_cast<int>(annaAt - names.begin());
     LoadGame();
     EXPECT_EQ(g_totalScore, 11111) << c.what;
     EXPECT_EQ(g_levelIndex, 5) << c.what;
