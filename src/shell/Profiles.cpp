@@ -167,8 +167,8 @@ void RecoverPlayersFromSaves() {
         recovered += name;
     }
     if (count > 0)
-        LogMessageW(u"users.dat lacked %d players whose progress files are whole; they are on the list again: "
-                    u"%s.\n",
+        LogMessageW(u"Players with whole progress files were missing from users.dat and are on the list again "
+                    u"(%d): %s.\n",
                     count, recovered.c_str());
 }
 
