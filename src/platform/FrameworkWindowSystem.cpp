@@ -7,6 +7,9 @@
 #include "platform/FrameworkState.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 #include <dlfcn.h>
 
 #include <atomic>
@@ -23,10 +26,14 @@ std::atomic<bool> g_windowGone{false};
 using GetWindowAttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
+using InternAtomFn = Atom (*)(Display*, const char*, Bool);
+using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
 
 struct XFunctions {
     GetWindowAttributesFn getWindowAttributes = nullptr;
     SetErrorHandlerFn setErrorHandler = nullptr;
+    InternAtomFn internAtom = nullptr;
+    ChangePropertyFn changeProperty = nullptr;
 };
 
 const XFunctions& X() {
@@ -37,6 +44,8 @@ const XFunctions& X() {
         if (!library) return f;
         f.getWindowAttributes = reinterpret_cast<GetWindowAttributesFn>(dlsym(library, "XGetWindowAttributes"));
         f.setErrorHandler = reinterpret_cast<SetErrorHandlerFn>(dlsym(library, "XSetErrorHandler"));
+        f.internAtom = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
+        f.changeProperty = reinterpret_cast<ChangePropertyFn>(dlsym(library, "XChangeProperty"));
         return f;
     }();
     return functions;
@@ -126,6 +135,33 @@ void WatchWindow(SDL_Window* window) {
 }
 
 bool WindowGone() { return g_windowGone.load(); }
+
+bool CanDestroyWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return !(g_windowGone.load() && X11Window(window, display, xwindow));
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+void MapFullScreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!X().internAtom || !X().changeProperty || !X11Window(window, display, xwindow)) return;
+    // The initial state of a window not yet mapped: the window manager reads it when it maps.
+    const Atom state = X().internAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = X().internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (state == None || fullScreen == None) return;
+    X().changeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+#else
+    (void)window;
+#endif
+}
 
 void MarkWindowGone() { g_windowGone.store(true); }
 
