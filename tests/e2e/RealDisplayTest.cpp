@@ -1,13 +1,16 @@
 // The real program on a real X display (a virtual X server with a window manager, started
-// here): its window destroyed from outside, as a desktop's "close window" of last resort or a
+// here). Its window destroyed from outside, as a desktop's "close window" of last resort or a
 // crashed window manager does it, must end the game at once, with a clean exit and its files
-// whole, and free it to be started again. Skipped where no virtual X server can start.
+// whole, and free it to be started again. A critical message box (shown by a helper process)
+// must not keep the game from ending when asked, nor outlive it. Skipped where no virtual X
+// server can start.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,7 +84,7 @@ std::string Output(const std::string& command) {
 
 bool OnPath(const char* program) { return !Output(std::string("command -v ") + program).empty(); }
 
-class WindowClosedFromOutside : public ::testing::Test {
+class RealDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "openbox", "xdotool"})
@@ -129,7 +132,7 @@ protected:
     std::unique_ptr<Helper> m_windowManager;
 };
 
-TEST_F(WindowClosedFromOutside, TheGameEndsCleanlyAndCanStartAgain) {
+TEST_F(RealDisplay, AWindowDestroyedFromOutsideEndsTheGameCleanly) {
     GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
     ASSERT_TRUE(game.Spawned());
     // The game's window, once it is shown (after start-up has set its mode).
@@ -165,6 +168,59 @@ TEST_F(WindowClosedFromOutside, TheGameEndsCleanlyAndCanStartAgain) {
     EXPECT_TRUE(next.Running()) << next.Stderr();
     next.Terminate();
     EXPECT_EQ(next.WaitExitCode(30s), 0) << next.Stderr();
+}
+
+// The children of a process, from all its threads.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::istringstream in(ReadText(task.path() / "children"));
+        pid_t child = 0;
+        while (in >> child) children.push_back(child);
+    }
+    return children;
+}
+
+// Gone, or a zombie nobody has reaped yet: either way it shows nothing any more.
+bool ProcessGone(pid_t pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return stat.empty() || close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
+
+// A copy of the program without its data: the strings file is missing, which is critical.
+fs::path ProgramWithoutData(const fs::path& world) {
+    const fs::path program = world / "program" / "tolvaren";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(TOLVAREN_EXE, program);
+    return program;
+}
+
+TEST_F(RealDisplay, ACriticalBoxEndsOnTermAndItsHelperGoesWithTheGame) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        const fs::path world = m_world / (signal == SIGTERM ? "term" : "kill");
+        fs::create_directories(world);
+        GameProcess game(ProgramWithoutData(world), world, "game", OnThisDisplay());
+        ASSERT_TRUE(game.Spawned());
+        // The box is up once the game has its helper.
+        std::vector<pid_t> helpers;
+        ASSERT_TRUE(WaitFor([&] { return !(helpers = ChildrenOf(game.Pid())).empty() || !game.Running(); }, 120s))
+            << game.Stderr();
+        ASSERT_TRUE(game.Running()) << game.Stderr();
+        ::kill(game.Pid(), signal);
+        if (signal == SIGTERM) {
+            // Ended as after the box's OK: with the critical report's status.
+            EXPECT_EQ(game.WaitExitCode(30s), 254) << game.Stderr();
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return !game.Running(); }, 30s));
+        }
+        for (const pid_t helper : helpers)
+            EXPECT_TRUE(WaitFor([&] { return ProcessGone(helper); }, 10s)) << "helper " << helper << " outlived the game";
+        const std::string log = ReadText(world / "share" / "Brenvik" / "Tolvaren" / "error.log");
+        EXPECT_NE(log.find("Failed loading strings XML"), std::string::npos) << log;
+    }
 }
 
 } // namespace
