@@ -26,10 +26,6 @@ enum : int {
     TRANSITION_CAPTURE_FADE = 3,
 };
 
-// The music tracks the states start.
-constexpr int SOUND_STORY_MUSIC = 1;
-constexpr int SOUND_MENU_MUSIC = 2;
-
 extern int g_gameState;
 extern int g_subState;               // loading: its step; credits: the argument for the menu
 extern uint8_t g_transitionActive;   // screens and the book ignore clicks while it is set

@@ -1,9 +1,7 @@
 // How a campaign level index (0..104, seven chapters of 15) maps to chapters, board levels and
 // mini-games: positions 0, 7 and 14 of a chapter are mini-games, the other twelve board levels.
 #pragma once
-
-constexpr int LEVELS_PER_CHAPTER = 15;
-constexpr int BOARD_LEVELS_PER_CHAPTER = 12;
+#include "base/content/LevelCounts.h"
 
 int LevelChapter(int level);
 bool IsNormalLevel(int level);

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/content/LevelCounts.h"
+#include "base/content/SaveWords.h"
+
 constexpr int SAVE_WORD_COUNT = 350;
 constexpr size_t SAVE_FILE_SIZE = SAVE_WORD_COUNT * 4;
-constexpr int LEVEL_COUNT = 105;       // campaign positions 0 .. 104; 105 after the last level
-constexpr int HINT_FLAG_FIRST_WORD = 50;
-constexpr int HINT_FLAG_COUNT = 31;
-constexpr int ONE_SHOT_FLAG_COUNT = 34; // words 50 .. 83: the hint flags and the first three dialogs
+constexpr int HINT_FLAG_FIRST_WORD = WORD_HINT_CHAIN_INTRO;
+constexpr int HINT_FLAG_COUNT = WORD_DIALOG1 - HINT_FLAG_FIRST_WORD;            // words 50 .. 80
+constexpr int ONE_SHOT_FLAG_COUNT = WORD_DIALOG3 + 1 - HINT_FLAG_FIRST_WORD;   // words 50 .. 83: the hint flags and the first three dialogs
 
 // 350 signed words in file order; the members sit at their word positions (checked below).
 struct SSaveData {
@@ -25,7 +27,7 @@ struct SSaveData {
     std::array<int32_t, 13> m_reserved88{};           // words 88 .. 100
     std::array<int32_t, LEVEL_COUNT> m_levelResults{}; // words 101 .. 205
     std::array<int32_t, 4> m_reserved206{};           // words 206 .. 209
-    std::array<int32_t, 7> m_chapterIntroShown{};     // words 210 .. 216
+    std::array<int32_t, CHAPTER_COUNT> m_chapterIntroShown{};     // words 210 .. 216
     std::array<int32_t, 133> m_reserved217{};         // words 217 .. 349
 
     // Word w of the record (0 .. 349), as other code names the flags by their word numbers.
@@ -39,11 +41,14 @@ struct SSaveData {
     int Decode(const uint8_t* bytes, size_t size);
 };
 static_assert(sizeof(SSaveData) == SAVE_FILE_SIZE);
-static_assert(offsetof(SSaveData, m_introSeen) == 10 * 4);
-static_assert(offsetof(SSaveData, m_hintFlags) == 50 * 4);
-static_assert(offsetof(SSaveData, m_dialogFlags) == 81 * 4);
-static_assert(offsetof(SSaveData, m_levelResults) == 101 * 4);
-static_assert(offsetof(SSaveData, m_chapterIntroShown) == 210 * 4);
+static_assert(offsetof(SSaveData, m_totalScore) == WORD_TOTAL_SCORE * 4);
+static_assert(offsetof(SSaveData, m_levelIndex) == WORD_LEVEL_INDEX * 4);
+static_assert(offsetof(SSaveData, m_gameMode) == WORD_GAME_MODE * 4);
+static_assert(offsetof(SSaveData, m_introSeen) == WORD_INTRO_SEEN * 4);
+static_assert(offsetof(SSaveData, m_hintFlags) == HINT_FLAG_FIRST_WORD * 4);
+static_assert(offsetof(SSaveData, m_dialogFlags) == WORD_DIALOG1 * 4);
+static_assert(offsetof(SSaveData, m_levelResults) == WORD_LEVEL_RESULTS * 4);
+static_assert(offsetof(SSaveData, m_chapterIntroShown) == WORD_CHAPTER_INTRO_SHOWN * 4);
 
 extern SSaveData g_saveData;
 
@@ -52,7 +57,7 @@ constinit inline int32_t& g_totalScore = g_saveData.m_totalScore;
 constinit inline int32_t& g_levelIndex = g_saveData.m_levelIndex;
 constinit inline int32_t& g_gameMode = g_saveData.m_gameMode;
 constinit inline std::array<int32_t, LEVEL_COUNT>& g_levelResults = g_saveData.m_levelResults;
-constinit inline std::array<int32_t, 7>& g_chapterPageFlags = g_saveData.m_chapterIntroShown;
+constinit inline std::array<int32_t, CHAPTER_COUNT>& g_chapterPageFlags = g_saveData.m_chapterIntroShown;
 
 // Words 50 .. 83 as one run of flags: [k] is word 50 + k, crossing from the hint flags into
 // the first three dialog flags.

@@ -14,6 +14,7 @@
 #include "base/ErrorLog.h"
 #include "base/InputState.h"
 #include "base/LoadedAssets.h"
+#include "base/content/StringIds.h"
 #include "board/BoardEffect.h"
 #include "board/PanelCover.h"
 #include "board/Playground.h"
@@ -527,14 +528,17 @@ struct BoardDraw {
         const uint32_t w = BoardWhite(t);
         SpriteCollection* ui = &g_controlsManager.m_sprites;
         DrawFrame3V(ui, UI_WINDOW, 300, 120, 430, 540, w);
-        if (g_pFontOrange) g_pFontOrange->DrawStringIdx(44, 512, 120, 0x22, w);
+        if (g_pFontOrange) g_pFontOrange->DrawStringIdx(STR_LEVELEND_TITLE, 512, 120, 0x22, w);
         DrawFrame9(ui, UI_RESULTS_PANEL, 340, 300, 350, 150, w);
         for (int i = 0; i < 3; ++i) {
             const float x = 412.0f + 100.0f * static_cast<float>(i);
             SpriteCollection::DrawFrame(ui, x, 230, UI_STARS, 0, w);
             if (i < b.m_stars) SpriteCollection::DrawFrame(ui, x, 230, UI_STARS, 1, w);
         }
-        static constexpr int rows[4][2] = {{46, 69}, {45, 70}, {48, 71}, {47, 72}};
+        static constexpr int rows[4][2] = {{STR_LEVELEND_TILES, STR_RESULT_PERCENT},
+                                             {STR_LEVELEND_TIMEBONUS, STR_RESULT_TIMEBONUS},
+                                             {STR_LEVELEND_LEVELSCORE, STR_RESULT_LEVELSCORE},
+                                             {STR_LEVELEND_TOTAL, STR_RESULT_TOTAL}};
         if (g_pFontOrange)
             for (int i = 0; i < 4; ++i) {
                 const int y = 300 + 40 * i;

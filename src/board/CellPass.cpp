@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "base/GameRand.h"
 #include "base/TickTable.h"
+#include "base/content/SoundIds.h"
 #include "board/BoardSounds.h"
 #include "board/Playground.h"
 #include "board/RemovalDebris.h"
@@ -17,9 +18,6 @@ constexpr float CHAIN_SLOW_BELOW = 160.0f;
 constexpr float CHAIN_OVERSHOOT = 6.0f;
 constexpr float CHAIN_RISE_SPEED = -40.0f;
 constexpr float GROW_RATE = 5.0f;
-constexpr int SOUND_SPECIAL = 17;
-constexpr int SOUND_EXIT_OPENS = 21;
-constexpr int SOUND_LANDING = 23;
 
 // Whether a period of ms milliseconds ended in this frame.
 
@@ -108,7 +106,7 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
         if (piece.m_variant == 0 && CountTilesAround(x, y) < 1) {
             piece.m_variant = 1;
             g_particleManager.EmitBurst(cx, cy, 0xFFFFFFFFu, 0x20);
-            g_pSoundManager.Play(SOUND_EXIT_OPENS, 0);
+            g_pSoundManager.Play(SND_EXIT_OPENS, 0);
         }
         if (piece.m_variant == 1 && TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
     } else if (piece.m_kind == KIND_OBSTACLE_C && TickFired(200)) {
@@ -122,11 +120,11 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
     if (piece.m_flags & PIECE_FLAG_TO_BOMB) {
         piece.m_flags &= static_cast<uint8_t>(~PIECE_FLAG_TO_BOMB);
         piece.m_special = SPECIAL_BOMB;
-        g_pSoundManager.Play(SOUND_SPECIAL, 0);
+        g_pSoundManager.Play(SND_DING, 0);
     } else if (piece.m_flags & PIECE_FLAG_TO_LIGHTNING) {
         piece.m_flags &= static_cast<uint8_t>(~PIECE_FLAG_TO_LIGHTNING);
         piece.m_special = SPECIAL_LIGHTNING;
-        g_pSoundManager.Play(SOUND_SPECIAL, 0);
+        g_pSoundManager.Play(SND_DING, 0);
     }
 }
 
@@ -157,10 +155,10 @@ void CPlayground::FallingStep(CBoardPiece& piece, int x, int y, float dt) {
             piece.m_speed = 0;
             piece.m_state = PIECE_IDLE;
             piece.m_scale = 1;
-            PlayOnce(SOUND_LANDING);
+            PlayOnce(SND_REST);
         }
     } else if (piece.m_pos.y >= piece.m_target.y + CHAIN_OVERSHOOT) {
-        PlayOnce(SOUND_LANDING);
+        PlayOnce(SND_REST);
         piece.m_pos.y = piece.m_target.y + CHAIN_OVERSHOOT;
         piece.m_speed = CHAIN_RISE_SPEED;
         piece.m_scale = 1;

@@ -10,6 +10,8 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "board/BoardEffect.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
@@ -21,14 +23,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float FLIGHT_SPEED = 800.0f;
 // A flight of no length would divide by zero in its easing.
 constexpr float MIN_FLIGHT = 0.05f;
-constexpr int SOUND_CASCADE = 10;
-constexpr int SOUND_COMBO_NOTE = 11;
-constexpr int SOUND_POWER_UP_FULL = 16;
-constexpr int SOUND_ITEM_LANDED = 17;
-constexpr int SOUND_ITEM_FLIES = 19;
-constexpr int SOUND_TRAVEL_END = 22;
-constexpr int WORD_HINT_POWER_UP_FULL = 52;
-constexpr int WORD_HINT_ITEM_STORED = 64;
 
 float FlightTime(plat::Vec2 a, plat::Vec2 b) {
     const float d = std::hypot(b.x - a.x, b.y - a.y);
@@ -122,7 +116,7 @@ int CPlayground::AddEffect(int type, float x0, float y0, float x1, float y1, int
         e->m_target = {static_cast<float>(890 + 40 * slot), 600};
         e->m_index = a;
         e->m_angle = 0;
-        g_pSoundManager.Play(SOUND_ITEM_FLIES, 0);
+        g_pSoundManager.Play(SND_FLY, 0);
         break;
     }
     case EFFECT_CAMERA_TRAVEL:
@@ -132,7 +126,7 @@ int CPlayground::AddEffect(int type, float x0, float y0, float x1, float y1, int
         e->m_start = e->m_pos = from;
         e->m_target = to;
         e->m_duration = FlightTime(from, to);
-        g_pSoundManager.Play(SOUND_ITEM_FLIES, 0);
+        g_pSoundManager.Play(SND_FLY, 0);
         g_particleManager.EmitSizedBurst(x0, y0, 1.0f, 0xFFFFFFFFu, 0x20);
         break;
     case EFFECT_SHUFFLE:
@@ -212,11 +206,11 @@ bool CPlayground::UpdateItem(CBoardEffect& e, float dt) {
     g_particleManager.EmitBurst(e.m_target.x, e.m_target.y, 0xFFFFFFFFu, 0x40);
     const int slot = FreeInventorySlot();
     m_inventory[static_cast<size_t>(slot)] = e.m_index - 15;
-    g_pSoundManager.Play(SOUND_ITEM_LANDED, 0);
+    g_pSoundManager.Play(SND_DING, 0);
     if (g_saveData.Word(WORD_HINT_ITEM_STORED) == 0 && !g_controlsManager.m_inputCaptured) {
         const float arrow[4] = {890, 585, 890, 575};
         // Marked as seen only when it was shown: a refused hint comes again.
-        if (g_controlsManager.ShowHint(195, nullptr, arrow, false, 1.0f)) g_saveData.Word(WORD_HINT_ITEM_STORED) = 1;
+        if (g_controlsManager.ShowHint(STR_HINT_ITEM_STORED, nullptr, arrow, false, 1.0f)) g_saveData.Word(WORD_HINT_ITEM_STORED) = 1;
     }
     return true;
 }
@@ -230,7 +224,7 @@ bool CPlayground::UpdateCameraTravel(CBoardEffect& e, float dt) {
     if (e.m_timer < e.m_duration) return false;
     m_busy = std::max(m_busy - 1, 0);
     g_particleManager.EmitSizedBurst(e.m_pos.x, e.m_pos.y, 2.0f, 0xFFFFFFFFu, 0x20);
-    g_pSoundManager.Play(SOUND_TRAVEL_END, 0);
+    g_pSoundManager.Play(SND_TADA, 0);
     return true;
 }
 
@@ -250,10 +244,10 @@ bool CPlayground::UpdateOrb(CBoardEffect& e, float dt) {
         g_particleManager.EmitBurst(icon.x, icon.y, 0xFF9999FFu, 0x40);
         g_particleManager.AddParticle(14, false, 0, &e.m_pos, nullptr, nullptr, 1.0f, 3.0f, 1.4f, -kPi / 2, 0, 0.5f, 0.1f,
                                       0xFF98CDFFu, 0x40);
-        if (!g_pSoundManager.IsPlaying(SOUND_POWER_UP_FULL)) g_pSoundManager.Play(SOUND_POWER_UP_FULL, 0);
+        if (!g_pSoundManager.IsPlaying(SND_CHARGED)) g_pSoundManager.Play(SND_CHARGED, 0);
         if (g_saveData.Word(WORD_HINT_POWER_UP_FULL) == 0 && !g_controlsManager.m_inputCaptured) {
             const float arrow[4] = {icon.x, icon.y - 20, icon.x, icon.y - 40};
-            if (g_controlsManager.ShowHint(184, nullptr, arrow, false, 1.0f)) {
+            if (g_controlsManager.ShowHint(STR_HINT_POWERUP_FULL, nullptr, arrow, false, 1.0f)) {
                 ClearSelection(false);
                 g_saveData.Word(WORD_HINT_POWER_UP_FULL) = 1;
             }
@@ -276,7 +270,7 @@ bool CPlayground::UpdateBolt(CBoardEffect& e, float dt) {
     g_particleManager.UpdateTrail(e.m_index, screen.x, screen.y, 12);
     e.m_timer += dt;
     if (e.m_timer < e.m_duration) return false;
-    if (!g_pSoundManager.IsPlaying(SOUND_CASCADE)) g_pSoundManager.Play(SOUND_CASCADE, 0);
+    if (!g_pSoundManager.IsPlaying(SND_CASCADE)) g_pSoundManager.Play(SND_CASCADE, 0);
     if (CBoardPiece* piece = PieceAt(e.m_cell.x, e.m_cell.y)) {
         if (piece->m_selected) ClearSelection(false);
         piece->m_state = PIECE_MARKED;
@@ -342,9 +336,9 @@ bool CPlayground::UpdateSwap(CBoardEffect& e, float dt) {
     FormatW(text, 32, u"%d", static_cast<int>(points));
     const plat::Vec2 at{pB.x + 32, pB.y + 32 - 20}, vel{0, -40};
     g_particleManager.AddTextParticle(g_pFontMed, text, &at, nullptr, &vel, 0.7f, 1.0f, -0.2f, 0, 0, 0.2f, 0, 0xFFFFFFFFu, 8);
-    g_pSoundManager.Play(SOUND_CASCADE, 0);
-    g_pSoundManager.SetFrequency(SOUND_COMBO_NOTE, 3.0f);
-    g_pSoundManager.Play(SOUND_COMBO_NOTE, 0);
+    g_pSoundManager.Play(SND_CASCADE, 0);
+    g_pSoundManager.SetFrequency(SND_COMBO, 3.0f);
+    g_pSoundManager.Play(SND_COMBO, 0);
     m_cameraTarget.x += std::clamp(bx - m_cameraTarget.x, -2, 2);
     m_cameraTarget.y += std::clamp(by - m_cameraTarget.y, -2, 2);
     return true;

@@ -2,6 +2,7 @@
 // has not been told about gets a hint box with an arrow, when it is well inside the screen.
 #include <cmath>
 #include "base/SaveData.h"
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "ui/ControlsManager.h"
 
@@ -14,19 +15,19 @@ struct ObjectHint {
 
 // In the order they are tried.
 constexpr ObjectHint kObjectHints[] = {
-    {56, 188, [](const CBoardPiece& p) { return p.m_frozen != 0; }},
-    {57, 193, [](const CBoardPiece& p) { return p.m_kind == KIND_ITEM_B; }},
-    {71, 196, [](const CBoardPiece& p) { return p.m_kind == KIND_TREASURE; }},
-    {72, 197, [](const CBoardPiece& p) { return p.m_kind == KIND_JOKER; }},
-    {58, 192, [](const CBoardPiece& p) { return p.m_kind == KIND_ITEM_A; }},
-    {73, 204, [](const CBoardPiece& p) { return p.m_kind == KIND_OBSTACLE_A; }},
-    {61, 191, [](const CBoardPiece& p) { return p.m_kind == KIND_PORTAL; }},
-    {59, 194, [](const CBoardPiece& p) { return p.m_kind == KIND_ITEM_C; }},
-    {62, 190, [](const CBoardPiece& p) { return p.m_kind == KIND_ZOOM_OUT; }},
-    {63, 189, [](const CBoardPiece& p) { return p.m_kind == KIND_EXIT; }},
-    {55, 187, [](const CBoardPiece& p) { return p.m_locks > 0 && p.m_kind <= KIND_JOKER; }},
-    {53, 185, [](const CBoardPiece& p) { return p.m_kind == KIND_CRATE || p.m_kind == KIND_FIXED_CRATE; }},
-    {54, 186, [](const CBoardPiece& p) { return p.m_kind == KIND_STONE; }},
+    {WORD_HINT_FROZEN, STR_HINT_FROZEN, [](const CBoardPiece& p) { return p.m_frozen != 0; }},
+    {WORD_HINT_ITEM_B, STR_HINT_ITEM_B, [](const CBoardPiece& p) { return p.m_kind == KIND_ITEM_B; }},
+    {WORD_HINT_TREASURE, STR_HINT_TREASURE, [](const CBoardPiece& p) { return p.m_kind == KIND_TREASURE; }},
+    {WORD_HINT_JOKER, STR_HINT_JOKER, [](const CBoardPiece& p) { return p.m_kind == KIND_JOKER; }},
+    {WORD_HINT_ITEM_A, STR_HINT_ITEM_A, [](const CBoardPiece& p) { return p.m_kind == KIND_ITEM_A; }},
+    {WORD_HINT_OBSTACLE_A, STR_HINT_OBSTACLE_A, [](const CBoardPiece& p) { return p.m_kind == KIND_OBSTACLE_A; }},
+    {WORD_HINT_PORTAL, STR_HINT_PORTAL, [](const CBoardPiece& p) { return p.m_kind == KIND_PORTAL; }},
+    {WORD_HINT_ITEM_C, STR_HINT_ITEM_C, [](const CBoardPiece& p) { return p.m_kind == KIND_ITEM_C; }},
+    {WORD_HINT_ZOOM_OUT, STR_HINT_ZOOM_OUT, [](const CBoardPiece& p) { return p.m_kind == KIND_ZOOM_OUT; }},
+    {WORD_HINT_EXIT, STR_HINT_EXIT, [](const CBoardPiece& p) { return p.m_kind == KIND_EXIT; }},
+    {WORD_HINT_LOCKED, STR_HINT_LOCKED, [](const CBoardPiece& p) { return p.m_locks > 0 && p.m_kind <= KIND_JOKER; }},
+    {WORD_HINT_CRATE, STR_HINT_CRATE, [](const CBoardPiece& p) { return p.m_kind == KIND_CRATE || p.m_kind == KIND_FIXED_CRATE; }},
+    {WORD_HINT_STONE, STR_HINT_STONE, [](const CBoardPiece& p) { return p.m_kind == KIND_STONE; }},
 };
 } // namespace
 

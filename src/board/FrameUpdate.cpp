@@ -7,16 +7,12 @@
 #include "base/GameRand.h"
 #include "base/InputState.h"
 #include "base/TickTable.h"
+#include "base/content/SoundIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "screens/Back.h"
 #include "ui/ControlsManager.h"
-
-namespace {
-constexpr int SOUND_CLICK = 4;
-
-} // namespace
 
 bool CPlayground::InputAllowed() const { return m_phase == PHASE_PLAY && m_phaseTimer <= 0 && m_busy < 1; }
 
@@ -75,7 +71,7 @@ void CPlayground::UpdateMenuButton(float dt) {
             m_inventorySlot = -1;
             OnEscape();
             g_menuButtonHover = 0;
-            g_pSoundManager.Play(SOUND_CLICK, 0);
+            g_pSoundManager.Play(SND_CLICK, 0);
         }
     } else {
         g_menuButtonHover = std::max(g_menuButtonHover - 10 * dt, 0.0f);

@@ -5,20 +5,14 @@
 #include "base/InputState.h"
 #include "base/LoadedAssets.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "ui/ControlsManager.h"
 
 namespace {
-constexpr int SOUND_CLICK = 4;
-constexpr int SOUND_CHAIN_LINK = 5;
-constexpr int SOUND_CHAIN_DONE = 9;
-constexpr int SOUND_SHUFFLE = 14;
-constexpr int SOUND_POWER_UP_3 = 18;
-constexpr int SOUND_TORCH = 26;
-constexpr int SOUND_REFUSED = 27;
-constexpr int SOUND_PUT_BACK = 28;
 
 bool NearIcon(int j) {
     const float dx = g_mouseXf - kPowerUpIcons[j].x, dy = g_mouseYf - kPowerUpIcons[j].y;
@@ -51,12 +45,14 @@ void CPlayground::UpdateTooltips() {
     if (g_mouseX > 840 && g_mouseY > 325)
         for (int i = 0; i < POWER_UP_COUNT; ++i)
             if (NearIcon(i) && i < g_unlockedPowerUps) {
-                g_controlsManager.ShowTooltip(112 + i, false);
+                g_controlsManager.ShowTooltip(STR_TIP_POWER_CLEAR + i, false);
                 return;
             }
     struct Zone { int x, y, w, h, text; };
-    static constexpr Zone zones[] = {{695, 0, 325, 70, 110}, {880, 75, 135, 135, 109}, {0, 160, 25, 515, 111},
-                                     {850, 560, 150, 75, 108}};
+    static constexpr Zone zones[] = {{695, 0, 325, 70, STR_TIP_PROGRESS},
+                                     {880, 75, 135, 135, STR_TIP_MAP},
+                                     {0, 160, 25, 515, STR_TIP_CHARGE},
+                                     {850, 560, 150, 75, STR_TIP_INVENTORY}};
     for (const Zone& z : zones)
         if (MouseInRect(z.x, z.y, z.w, z.h)) {
             g_controlsManager.ShowTooltip(z.text, false);
@@ -64,7 +60,7 @@ void CPlayground::UpdateTooltips() {
         }
     if (m_mouseCell.x == m_exitCell.x && m_mouseCell.y == m_exitCell.y) {
         if (const CBoardPiece* exit = PieceAt(m_exitCell.x, m_exitCell.y)) {
-            g_controlsManager.ShowTooltip(exit->m_variant == 0 ? 107 : (m_percent < 80 ? 106 : 105), true);
+            g_controlsManager.ShowTooltip(exit->m_variant == 0 ? STR_TIP_EXIT_CLOSED : (m_percent < 80 ? STR_TIP_EXIT_OPEN : STR_TIP_EXIT_READY), true);
             return;
         }
     }
@@ -78,25 +74,25 @@ bool CPlayground::PressOnInterface() {
         if (!NearIcon(j)) continue;
         const float threshold = kChargeThresholds[m_mode == MODE_CHAIN ? 1 : 0][j];
         if (m_charge[static_cast<size_t>(j)] < threshold) {
-            g_pSoundManager.Play(SOUND_REFUSED, 0);
+            g_pSoundManager.Play(SND_REFUSE, 0);
             return true;
         }
         m_inventorySlot = -1;
         if (m_selectedTool == j) {
             m_selectedTool = -1;
-            g_pSoundManager.Play(SOUND_PUT_BACK, 0);
+            g_pSoundManager.Play(SND_PUT_BACK, 0);
             return true;
         }
         m_selectedTool = j;
-        g_pSoundManager.Play(SOUND_CLICK, 0);
+        g_pSoundManager.Play(SND_CLICK, 0);
         ClearHint();
         ClearSelection(true);
         if (j == TOOL_SHUFFLE) {
             UseTool(TOOL_SHUFFLE, 0, 0);
             m_charge[3] = m_chargeShown[3] = 0;
             m_selectedTool = -1;
-            g_pSoundManager.Play(SOUND_SHUFFLE, 0);
-            g_pSoundManager.Play(SOUND_POWER_UP_3, 0);
+            g_pSoundManager.Play(SND_POWERUP, 0);
+            g_pSoundManager.Play(SND_MAGIC, 0);
             g_controlsManager.HideTooltip(false);
         }
         return true;
@@ -105,17 +101,17 @@ bool CPlayground::PressOnInterface() {
         if (m_selectedTool >= TOOL_EXIT_KEY) {
             m_selectedTool = -1;
             m_inventorySlot = -1;
-            g_pSoundManager.Play(SOUND_PUT_BACK, 0);
+            g_pSoundManager.Play(SND_PUT_BACK, 0);
         } else if (m_selectedTool == -1) {
             const int s = (g_mouseX - 870) / 39;
             if (s >= 0 && s < INVENTORY_SLOTS && s != m_inventorySlot) {
                 // An empty slot is not chosen: it would hide the next item that lands in it.
                 if (m_inventory[static_cast<size_t>(s)] == -1) {
-                    g_pSoundManager.Play(SOUND_REFUSED, 0);
+                    g_pSoundManager.Play(SND_REFUSE, 0);
                 } else {
                     m_selectedTool = m_inventory[static_cast<size_t>(s)];
                     m_inventorySlot = s;
-                    g_pSoundManager.Play(SOUND_CLICK, 0);
+                    g_pSoundManager.Play(SND_CLICK, 0);
                     ClearSelection(false);
                 }
             }
@@ -126,7 +122,7 @@ bool CPlayground::PressOnInterface() {
     if (m_selectedTool == -1) return false;
     const CBoardCell* cell = MouseOnBoard() ? Cell(m_mouseCell.x, m_mouseCell.y) : nullptr;
     if (!cell || !cell->m_playable || !cell->m_piece || cell->m_piece->m_state != PIECE_IDLE) {
-        g_pSoundManager.Play(SOUND_REFUSED, 0);
+        g_pSoundManager.Play(SND_REFUSE, 0);
         return false;
     }
     const int tool = m_selectedTool;
@@ -145,7 +141,7 @@ bool CPlayground::TorchRule() {
     if (!m_dark || !cell || cell->m_playable || cell->m_decoration != DECORATION_TORCH || cell->m_torchState != 0)
         return false;
     cell->m_torchState = 1;
-    g_pSoundManager.Play(SOUND_TORCH, 0);
+    g_pSoundManager.Play(SND_BONUS, 0);
     return true;
 }
 
@@ -164,7 +160,7 @@ void CPlayground::SwapInput() {
             if (Qualifies(cell)) {
                 m_dragging = true;
                 SelectPiece(here);
-                g_pSoundManager.Play(SOUND_CLICK, 0);
+                g_pSoundManager.Play(SND_CLICK, 0);
             }
         } else if (m_selectionCount == 1 && Qualifies(cell)) {
             CBoardPiece* first = m_selection[0];
@@ -177,7 +173,7 @@ void CPlayground::SwapInput() {
                 m_selectionCount = 0;
                 SelectPiece(here);
             }
-            g_pSoundManager.Play(SOUND_CLICK, 0);
+            g_pSoundManager.Play(SND_CLICK, 0);
         }
     } else if (g_leftButton == BUTTON_HELD && m_selectionCount == 1 && here && here->m_state == PIECE_IDLE &&
                here->m_kind <= KIND_JOKER && !here->IsFrozenOrLocked()) {
@@ -218,7 +214,7 @@ void CPlayground::ChainInput() {
             m_selectionCount = 0;
             m_dragging = true;
             SelectPiece(p);
-            g_pSoundManager.Play(SOUND_CLICK, 0);
+            g_pSoundManager.Play(SND_CLICK, 0);
             m_chainState = 1;   // the held frames extend it
         } else {
             m_chainState = -1;
@@ -230,8 +226,8 @@ void CPlayground::ChainInput() {
         CBoardPiece* c = PieceAt(at.x, at.y);
         if (!c->m_selected) {
             if (AreAdjacent(last->m_cell.x, last->m_cell.y, at.x, at.y) && m_selectionCount < SELECTION_CAPACITY) {
-                g_pSoundManager.SetFrequency(SOUND_CHAIN_LINK, 1.0f + static_cast<float>(m_selectionCount) / 20.0f);
-                g_pSoundManager.Play(SOUND_CHAIN_LINK, 0);
+                g_pSoundManager.SetFrequency(SND_CHAIN_JOIN, 1.0f + static_cast<float>(m_selectionCount) / 20.0f);
+                g_pSoundManager.Play(SND_CHAIN_JOIN, 0);
                 SelectPiece(c);
                 m_moved = 1;
             }
@@ -260,7 +256,7 @@ void CPlayground::EndChain() {
         ClearSelection(false);
         return;
     }
-    g_pSoundManager.Play(SOUND_CHAIN_DONE, 0);
+    g_pSoundManager.Play(SND_STRIKE, 0);
     const int mode = m_mode == MODE_CHAIN ? 1 : 0;
     for (int i = 0; i < n; ++i) {
         CBoardPiece* p = m_selection[static_cast<size_t>(i)];
@@ -286,7 +282,7 @@ void CPlayground::EndChain() {
         g_particleManager.EmitExplosion(cx, cy, 0.7f, 0x20);
         m_shake = 8;
     }
-    const int praise = n >= m_praiseThresholds[1] ? 58 : (n >= m_praiseThresholds[0] ? 57 : -1);
+    const int praise = n >= m_praiseThresholds[1] ? STR_PRAISE_SUPERB : (n >= m_praiseThresholds[0] ? STR_PRAISE_GREAT : -1);
     if (praise >= 0) {
         const std::u16string text = BoardStringText(praise);
         const plat::Vec2 pos{cx, cy + 10};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "base/GameRand.h"
 #include "base/SaveData.h"
+#include "base/content/StringIds.h"
 #include "board/LevelFile.h"
 #include "board/Playground.h"
 #include "media/StringsManager.h"
@@ -236,15 +237,15 @@ void CPlayground::ResetPlayState(int ordinal) {
     m_shake = 0;
     m_shineTimer = 1.0f;
     m_levelScore = 0;
-    g_stringsManager.SetString(87, u"%d", 0);
-    g_stringsManager.SetString(88, u"%d", static_cast<int>(g_totalScore));
+    g_stringsManager.SetString(STR_LEVEL_SCORE, u"%d", 0);
+    g_stringsManager.SetString(STR_TOTAL_SCORE, u"%d", static_cast<int>(g_totalScore));
     m_noMoveTimer = 5.0f;
     m_combo = 0;
     m_hintAnim = 0;
     m_hintResult = 0;
     m_hintLength = 0;
-    const std::u16string levelWord = BoardStringText(93);
-    g_stringsManager.SetString(82, u"%s %d", levelWord.c_str(), ordinal + 1);
+    const std::u16string levelWord = BoardStringText(STR_LEVEL_WORD);
+    g_stringsManager.SetString(STR_LEVEL_LABEL, u"%s %d", levelWord.c_str(), ordinal + 1);
     m_elapsed = 0;
     m_timeLimit = static_cast<float>(m_tilesTotal) * 1.5f + 100.0f + (m_mode == MODE_SWAP ? 60.0f : 0.0f);
     BuildDarkness();

@@ -7,6 +7,7 @@
 #include "base/SaveData.h"
 #include "base/WideFormat.h"
 #include "base/WideText.h"
+#include "base/content/SoundIds.h"
 #include "board/LevelFile.h"
 #include "board/Playground.h"
 #include "media/SoundManager.h"
@@ -50,7 +51,7 @@ void CPlayground::StartLevel(int ordinal) {
 }
 
 // By the ordinal's parity, not the chapter's: neighbouring levels alternate their tracks.
-int LevelMusicTrack(int ordinal) { return ordinal % 2 == 0 ? 0 : 1; }
+int LevelMusicTrack(int ordinal) { return ordinal % 2 == 0 ? SND_MUSIC_LEVELS_A : SND_MUSIC_LEVELS_B; }
 
 int CPlayground::UnloadLevel() {
     FreeEffects();

@@ -7,6 +7,8 @@
 #include "base/Random.h"
 #include "base/SaveData.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
@@ -14,7 +16,6 @@
 
 namespace {
 constexpr int JOKER_FIRST_LEVEL = 6;
-constexpr int SOUND_BLAST = 6;
 // Redraws of one entry stop here: with fewer than three colours a run may be unbreakable.
 constexpr int MAX_REDRAWS = 64;
 
@@ -47,8 +48,8 @@ int CPlayground::RandomPieceKind(int x, int y, int* colourIndex, bool noJoker) {
 void CPlayground::AddScore(float points) {
     m_levelScore += points;
     const int s = static_cast<int>(std::floor(m_levelScore));
-    g_stringsManager.SetString(87, u"%d", s);
-    g_stringsManager.SetString(88, u"%d", s + g_totalScore);
+    g_stringsManager.SetString(STR_LEVEL_SCORE, u"%d", s);
+    g_stringsManager.SetString(STR_TOTAL_SCORE, u"%d", s + g_totalScore);
 }
 
 int CPlayground::CountTilesAround(int x, int y) const {
@@ -112,7 +113,7 @@ int CPlayground::CheckMatchAt(int x, int y, bool* tileUnder, bool cascade) {
         g_particleManager.AddTextParticle(g_pFontMed, text, &pos, nullptr, &velocity, 0.7f, 1.0f, -0.2f, 0, 0, 0.2f, 0,
                                           0xFFFFFFFFu, 8);
         if (m_combo > 0) {
-            const std::u16string word = BoardStringText(98);
+            const std::u16string word = BoardStringText(STR_COMBO);
             FormatW(text, 64, u"%dX %s", m_combo + 1, word.c_str());
             pos.y -= 16;
             g_particleManager.AddTextParticle(g_pFontMed, text, &pos, nullptr, &velocity, 0.7f, 1.0f, -0.2f, 0, 0, 0.2f,
@@ -134,7 +135,7 @@ int CPlayground::Blast(int x, int y, int size) {
     const bool large = size >= BLAST_LARGE;
     const CBoardPiece& c = *centre->m_piece;
     g_particleManager.EmitExplosion(c.m_pos.x + m_halfCellF.x, c.m_pos.y + m_halfCellF.y, large ? 2.0f : 1.5f, 32);
-    g_pSoundManager.Play(SOUND_BLAST, 0);
+    g_pSoundManager.Play(SND_BOMB, 0);
     m_shake = large ? 16.0f : 8.0f;
     int count = 0;
     for (int i = 0; i < (large ? BLAST_LARGE : BLAST_SMALL); ++i) {

@@ -7,6 +7,8 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "board/BoardSounds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
@@ -16,15 +18,6 @@
 #include "ui/ControlsManager.h"
 
 namespace {
-constexpr int SOUND_SHUFFLE = 14;
-constexpr int SOUND_STAR = 17;
-constexpr int SOUND_LINE_DONE = 19;
-constexpr int SOUND_TALLY = 23;
-constexpr int SOUND_PUT_BACK = 28;
-constexpr int WORD_CHAIN_INTRO = 50;
-constexpr int WORD_SWAP_INTRO = 51;
-constexpr int WORD_DIALOG2 = 82;
-constexpr int WORD_DIALOG3 = 83;
 
 
 void Flash(float x, float y) { g_particleManager.EmitFlash(x, y, 0xFFFFFFFFu, 30, 0x40); }
@@ -38,10 +31,10 @@ void Star(int stars) {
 // A results line counted to its end: its flash and sound, and the star it may earn.
 void FinishTallyLine(float y, bool earnsStar, int& stars) {
     Flash(660, y);
-    g_pSoundManager.Play(SOUND_LINE_DONE, 0);
+    g_pSoundManager.Play(SND_FLY, 0);
     if (!earnsStar) return;
     ++stars;
-    g_pSoundManager.Play(SOUND_STAR, 0);
+    g_pSoundManager.Play(SND_DING, 0);
     Star(stars);
 }
 
@@ -55,8 +48,8 @@ void CPlayground::AutomaticShuffle() {
     UseTool(TOOL_SHUFFLE, 1, 1);
     m_selectedTool = -1;
     m_inventorySlot = -1;
-    AddFloatingText(EFFECT_TEXT, 512, 384, 78, 2, 1.0f, 2.2f, 0xFFFFFFFFu);
-    g_pSoundManager.Play(SOUND_SHUFFLE, 0);
+    AddFloatingText(EFFECT_TEXT, 512, 384, STR_NO_MOVES, 2, 1.0f, 2.2f, 0xFFFFFFFFu);
+    g_pSoundManager.Play(SND_POWERUP, 0);
 }
 
 void CPlayground::AppearStep(float dt) {
@@ -72,12 +65,12 @@ void CPlayground::AppearStep(float dt) {
         g_saveData.Word(WORD_DIALOG3) = 1;
         g_controlsManager.ShowLayer("LAYER_ID_DIALOG3", 0, 512, 384);
     }
-    const int chapter = g_levelIndex / 15;
-    const std::u16string word = BoardStringText(11);
-    g_stringsManager.SetString(60, u"%s %d", word.c_str(), chapter + 1);
-    AddFloatingText(EFFECT_TEXT, 512, 324, 60, 1, 1.0f, 2.0f, 0xFFFFFFFFu);
-    AddFloatingText(EFFECT_TEXT, 512, 354, 121 + chapter, 2, 1.0f, 2.2f, 0xFFFFF39Cu);
-    AddFloatingText(EFFECT_TEXT, 512, 404, 82, 2, 1.0f, 2.2f, 0xFFFFFFFFu);
+    const int chapter = g_levelIndex / LEVELS_PER_CHAPTER;
+    const std::u16string word = BoardStringText(STR_CHAPTER);
+    g_stringsManager.SetString(STR_SCRATCH, u"%s %d", word.c_str(), chapter + 1);
+    AddFloatingText(EFFECT_TEXT, 512, 324, STR_SCRATCH, 1, 1.0f, 2.0f, 0xFFFFFFFFu);
+    AddFloatingText(EFFECT_TEXT, 512, 354, STR_CHAPTER_TITLE_1 + chapter, 2, 1.0f, 2.2f, 0xFFFFF39Cu);
+    AddFloatingText(EFFECT_TEXT, 512, 404, STR_LEVEL_LABEL, 2, 1.0f, 2.2f, 0xFFFFFFFFu);
 }
 
 void CPlayground::PlayStep(float dt) {
@@ -86,7 +79,7 @@ void CPlayground::PlayStep(float dt) {
         m_phaseTimer -= dt;
         if (m_phaseTimer <= 0) {
             m_phaseTimer = 0;
-            const int word = m_mode == MODE_CHAIN ? WORD_CHAIN_INTRO : WORD_SWAP_INTRO;
+            const int word = m_mode == MODE_CHAIN ? WORD_HINT_CHAIN_INTRO : WORD_HINT_SWAP_INTRO;
             if (!g_controlsManager.m_inputCaptured && g_saveData.Word(word) == 0) {
                 if (m_settled) {
                     const int r = FindPossibleMove();
@@ -108,7 +101,7 @@ void CPlayground::PlayStep(float dt) {
                     arrowOrNone = arrow;
                 }
                 // Seen only once it was shown: a hint refused because another shows comes again.
-                if (g_controlsManager.ShowHint(m_mode == MODE_CHAIN ? 182 : 183, nullptr, arrowOrNone, false, 0))
+                if (g_controlsManager.ShowHint(m_mode == MODE_CHAIN ? STR_HINT_CHAIN_INTRO : STR_HINT_SWAP_INTRO, nullptr, arrowOrNone, false, 0))
                     g_saveData.Word(word) = 1;
             }
         }
@@ -128,7 +121,7 @@ void CPlayground::PlayStep(float dt) {
         if (m_selectedTool != -1) {
             m_selectedTool = -1;
             m_inventorySlot = -1;
-            g_pSoundManager.Play(SOUND_PUT_BACK, 0);
+            g_pSoundManager.Play(SND_PUT_BACK, 0);
         } else {
             ClearSelection(true);
         }
@@ -151,7 +144,7 @@ void CPlayground::WonStep(float dt) {
         const float d = 200 * dt;
         m_phaseTimer -= d;
         m_elapsed += d;
-        PlayOnce(SOUND_TALLY);
+        PlayOnce(SND_REST);
         if (TickFired(100) && m_timeLimit > 0) {
             const plat::Vec2 pos{15, 160 + 490 * m_elapsed / m_timeLimit}, vel{0, -40};
             g_particleManager.AddTextParticle(g_pFontMed, u"+10", &pos, nullptr, &vel, 0.7f, 1.0f, -0.2f, 0, 0, 0.2f, 0,
@@ -168,7 +161,7 @@ void CPlayground::WonStep(float dt) {
             const plat::Vec2 pos{280, 20};
             g_particleManager.AddTextParticle(g_pFontOrange, text, &pos, nullptr, nullptr, 1.0f, 1.0f, -0.2f, 0, 0, 0.2f,
                                               0, 0xFFFDB727u, 1);
-            g_pSoundManager.Play(SOUND_STAR, 0);
+            g_pSoundManager.Play(SND_DING, 0);
         }
         return;
     }
@@ -191,8 +184,8 @@ void CPlayground::WonStep(float dt) {
         if (m_phaseTimer < 1) return;
         m_phase = PHASE_RESULTS;
         m_subState = 0;
-        g_stringsManager.SetString(69, u"0%%");
-        for (int s : {70, 71, 72}) g_stringsManager.SetString(s, u"0");
+        g_stringsManager.SetString(STR_RESULT_PERCENT, u"0%%");
+        for (int s : {STR_RESULT_TIMEBONUS, STR_RESULT_LEVELSCORE, STR_RESULT_TOTAL}) g_stringsManager.SetString(s, u"0");
         m_stars = 1;
         ClearSelection(true);
         m_phaseTimer = 0;
@@ -210,16 +203,16 @@ void CPlayground::ResultsStep(float dt) {
         if (m_phaseTimer >= 1) {
             m_phaseTimer = 0;
             m_subState = 1;
-            g_pSoundManager.Play(SOUND_STAR, 0);
+            g_pSoundManager.Play(SND_DING, 0);
             Star(1);
         }
         break;
     case 1:
         m_phaseTimer += dt;
-        g_stringsManager.SetString(69, u"%d%%", static_cast<int>(std::floor(m_phaseTimer * percent)));
-        PlayOnce(SOUND_TALLY);
+        g_stringsManager.SetString(STR_RESULT_PERCENT, u"%d%%", static_cast<int>(std::floor(m_phaseTimer * percent)));
+        PlayOnce(SND_REST);
         if (m_phaseTimer >= 1) {
-            g_stringsManager.SetString(69, u"%d%%", static_cast<int>(std::floor(percent)));
+            g_stringsManager.SetString(STR_RESULT_PERCENT, u"%d%%", static_cast<int>(std::floor(percent)));
             FinishTallyLine(315, static_cast<int>(std::floor(percent)) == 100, m_stars);
             m_subState = 2;
             m_phaseTimer = 0;
@@ -227,10 +220,10 @@ void CPlayground::ResultsStep(float dt) {
         break;
     case 2:
         m_phaseTimer += dt;
-        PlayOnce(SOUND_TALLY);
-        g_stringsManager.SetString(70, u"%d", static_cast<int>(std::floor(m_phaseTimer * m_timeBonus)));
+        PlayOnce(SND_REST);
+        g_stringsManager.SetString(STR_RESULT_TIMEBONUS, u"%d", static_cast<int>(std::floor(m_phaseTimer * m_timeBonus)));
         if (m_phaseTimer >= 1) {
-            g_stringsManager.SetString(70, u"%d", static_cast<int>(std::floor(m_timeBonus)));
+            g_stringsManager.SetString(STR_RESULT_TIMEBONUS, u"%d", static_cast<int>(std::floor(m_timeBonus)));
             FinishTallyLine(355, static_cast<int>(std::floor(m_timeBonus)) > 0, m_stars);
             m_subState = 3;
             m_phaseTimer = 0;
@@ -238,17 +231,17 @@ void CPlayground::ResultsStep(float dt) {
         break;
     case 3:
         m_phaseTimer += 0.6f * dt;
-        PlayOnce(SOUND_TALLY);
-        g_stringsManager.SetString(71, u"%d", static_cast<int>(std::floor(m_phaseTimer * m_levelScore)));
-        g_stringsManager.SetString(72, u"%d",
+        PlayOnce(SND_REST);
+        g_stringsManager.SetString(STR_RESULT_LEVELSCORE, u"%d", static_cast<int>(std::floor(m_phaseTimer * m_levelScore)));
+        g_stringsManager.SetString(STR_RESULT_TOTAL, u"%d",
                                    static_cast<int>(std::floor((static_cast<float>(g_totalScore) + m_levelScore) * m_phaseTimer)));
         if (m_phaseTimer >= 1) {
-            g_stringsManager.SetString(71, u"%d", static_cast<int>(std::floor(m_levelScore)));
-            g_stringsManager.SetString(72, u"%d", static_cast<int>(std::floor(static_cast<float>(g_totalScore) + m_levelScore)));
+            g_stringsManager.SetString(STR_RESULT_LEVELSCORE, u"%d", static_cast<int>(std::floor(m_levelScore)));
+            g_stringsManager.SetString(STR_RESULT_TOTAL, u"%d", static_cast<int>(std::floor(static_cast<float>(g_totalScore) + m_levelScore)));
             m_subState = 4;
             Flash(660, 395);
             Flash(660, 435);
-            g_pSoundManager.Play(SOUND_LINE_DONE, 0);
+            g_pSoundManager.Play(SND_FLY, 0);
             g_controlsManager.ShowLayer("LAYER_ID_LEVELEND", 0, 512, 540);
         }
         break;

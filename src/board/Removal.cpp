@@ -4,6 +4,7 @@
 #include "base/GameRand.h"
 #include "base/LoadedAssets.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
 #include "board/BoardSounds.h"
 #include "board/Playground.h"
 #include "board/RemovalDebris.h"
@@ -11,16 +12,6 @@
 #include "media/SoundManager.h"
 
 namespace {
-constexpr int SOUND_THAW = 7;
-constexpr int SOUND_TILE = 8;
-constexpr int SOUND_CRATE = 12;
-constexpr int SOUND_STONE = 13;
-constexpr int SOUND_LIGHTNING = 15;
-constexpr int SOUND_OBSTACLE_C = 24;
-constexpr int SOUND_OBSTACLE_B = 25;
-constexpr int SOUND_ZOOM_OUT = 26;
-constexpr int SOUND_LOCK = 30;
-constexpr int SOUND_TREASURE = 31;
 constexpr int LIGHTNING_BOLTS = 10;
 constexpr int BOLT_TRIES = 20;
 
@@ -41,7 +32,7 @@ void CPlayground::BreakTileLayer(CBoardCell& cell, const CBoardPiece& piece) {
     AddPieceDebris(Debris::Tile, piece, 6, cell.m_layers);
     --cell.m_layers;
     UpdateTilesCleared(1);
-    PlayOnce(SOUND_TILE);
+    PlayOnce(SND_TILE_BREAK);
 }
 
 void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
@@ -64,7 +55,7 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
         if (p.m_locks) {
             bonus += 5.0f * p.m_locks;
             p.m_locks = 0;
-            PlayOnce(SOUND_LOCK);
+            PlayOnce(SND_LOCK);
             AddPieceDebris(Debris::Lock, p, 8);
             FreePlaceholdersBelow(x, y);
         }
@@ -77,7 +68,7 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
         p.m_frozen = 0;
         p.m_state = PIECE_IDLE;
         AddPieceDebris(Debris::Ice, p, 7);
-        PlayOnce(SOUND_THAW);
+        PlayOnce(SND_THAW);
         AddScore(10);
         PointsText(p, 10);
         return;
@@ -86,7 +77,7 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
         --p.m_locks;
         p.m_speed = 0;
         p.m_state = PIECE_IDLE;
-        PlayOnce(SOUND_LOCK);
+        PlayOnce(SND_LOCK);
         if (p.m_locks == 0) FreePlaceholdersBelow(x, y);
         p.m_selected = 0;
         p.m_pulse = 0;
@@ -108,7 +99,7 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
     case KIND_STONE:
         p.m_timer = 1.0f;
         p.m_state = PIECE_VANISHING;
-        g_pSoundManager.Play(SOUND_STONE, 0);
+        g_pSoundManager.Play(SND_STONE, 0);
         g_particleManager.EmitSplinters(cx, cy, 8);
         AddPieceDebris(Debris::Stone, p, 8);
         bonus += 10;
@@ -120,17 +111,17 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
         g_particleManager.EmitSplinters(cx, cy, 8);
         AddPieceDebris(Debris::Crate, p, 5);
         if (p.m_kind == KIND_FIXED_CRATE) AddPieceDebris(Debris::Lock, p, 8);
-        PlayOnce(SOUND_CRATE);
+        PlayOnce(SND_CRATE);
         bonus += 25;
         break;
-    case KIND_OBSTACLE_A: PlayOnce(SOUND_STONE), p.m_state = PIECE_VANISHING, p.m_timer = 0.4f; break;
-    case KIND_OBSTACLE_B: PlayOnce(SOUND_OBSTACLE_B), p.m_state = PIECE_VANISHING, p.m_timer = 0.2f; break;
-    case KIND_OBSTACLE_C: PlayOnce(SOUND_OBSTACLE_C), p.m_state = PIECE_VANISHING, p.m_timer = 0.2f; break;
+    case KIND_OBSTACLE_A: PlayOnce(SND_STONE), p.m_state = PIECE_VANISHING, p.m_timer = 0.4f; break;
+    case KIND_OBSTACLE_B: PlayOnce(SND_OBSTACLE_B), p.m_state = PIECE_VANISHING, p.m_timer = 0.2f; break;
+    case KIND_OBSTACLE_C: PlayOnce(SND_OBSTACLE_C), p.m_state = PIECE_VANISHING, p.m_timer = 0.2f; break;
     case KIND_ZOOM_OUT:
         g_particleManager.EmitSizedBurst(cx, cy, 2.0f, 0xFFFFFFFFu, 0x20);
         m_zoomTarget = 0.6f;
         m_zoomOutTimer = 20.0f;
-        g_pSoundManager.Play(SOUND_ZOOM_OUT, 0);
+        g_pSoundManager.Play(SND_BONUS, 0);
         p.m_state = PIECE_VANISHING;
         p.m_timer = 1.0f;
         break;
@@ -156,7 +147,7 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
     case KIND_TREASURE:
         g_particleManager.EmitSizedBurst(cx, cy, 1.0f, 0xFFFDB727u, 0x20);
         AddPieceDebris(Debris::Coins, p, 20);
-        g_pSoundManager.Play(SOUND_TREASURE, 0);
+        g_pSoundManager.Play(SND_TREASURE, 0);
         AddScore(500);
         ScoreText(p, u"+500", g_pFontOrange, 1.5f, -40);
         p.m_state = PIECE_VANISHING;
@@ -195,7 +186,7 @@ void CPlayground::RemoveMarked(CBoardCell& cell, int x, int y) {
 void CPlayground::SendLightning(const CBoardPiece& from) {
     const float cx = from.m_pos.x + 32, cy = from.m_pos.y + 32;
     g_particleManager.EmitSizedBurst(cx, cy, 2.0f, 0xFFA1FDFFu, 0x20);
-    g_pSoundManager.Play(SOUND_LIGHTNING, 0);
+    g_pSoundManager.Play(SND_LIGHTNING, 0);
     const SCellWindow& w = m_viewWindow;
     const int spanX = w.x1 - w.x0 - 2, spanY = w.y1 - w.y0 - 2;
     // A window under three cells has no inner cells to aim at.

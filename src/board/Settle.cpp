@@ -1,11 +1,10 @@
 // The step after the cell pass: the swap-mode cascade with its combo, the shuffle when no move
 // is left, and the diagonal shine wave over the pieces on screen.
+#include "base/content/SoundIds.h"
 #include "board/Playground.h"
 #include "media/SoundManager.h"
 
 namespace {
-constexpr int SOUND_CASCADE = 10;
-constexpr int SOUND_COMBO_NOTE = 11;
 constexpr float SHINE_INTERVAL = 20.0f;
 } // namespace
 
@@ -31,9 +30,9 @@ void CPlayground::SettleBoard() {
         }
         if (cascade) {
             ++m_combo;
-            g_pSoundManager.Play(SOUND_CASCADE, 0);
-            g_pSoundManager.SetFrequency(SOUND_COMBO_NOTE, 3.0f + 0.25f * static_cast<float>(m_combo));
-            g_pSoundManager.Play(SOUND_COMBO_NOTE, 0);
+            g_pSoundManager.Play(SND_CASCADE, 0);
+            g_pSoundManager.SetFrequency(SND_COMBO, 3.0f + 0.25f * static_cast<float>(m_combo));
+            g_pSoundManager.Play(SND_COMBO, 0);
             // Not settled: the cascade has just marked pieces. A tool that waits for a still
             // board would hold the columns now and their gaps could never fill again.
             return;

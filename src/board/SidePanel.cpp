@@ -6,6 +6,7 @@
 #include "base/AdditiveBlend.h"
 #include "base/DrawingServices.h"
 #include "base/LoadedAssets.h"
+#include "base/content/StringIds.h"
 #include "board/BoardRender.h"
 #include "board/Playground.h"
 #include "media/SpriteInstance.h"
@@ -103,13 +104,13 @@ void CPlayground::DrawPanel(float alpha) {
     }
     frame(PANEL, 0, 0, 0, P);
 
-    if (g_pFontSmall) g_pFontSmall->DrawStringIdx(52, 928, 585, 0x12, P);
+    if (g_pFontSmall) g_pFontSmall->DrawStringIdx(STR_PANEL_ITEMS, 928, 585, 0x12, P);
     if (g_pFontOrange) {
-        g_pFontOrange->DrawStringIdx(56, 95, 33, 0x11, P);
-        g_pFontOrange->DrawStringIdx(88, 330, 33, 0x14, P);
+        g_pFontOrange->DrawStringIdx(STR_SCORE_LABEL, 95, 33, 0x11, P);
+        g_pFontOrange->DrawStringIdx(STR_TOTAL_SCORE, 330, 33, 0x14, P);
     }
-    if (g_pFontMed) g_pFontMed->DrawStringIdx(82, 530, 23, 0x12, P);
-    if (g_pFontSmall) g_pFontSmall->DrawStringIdx(m_mode == MODE_SWAP ? 86 : 85, 530, 40, 0x12, P);
+    if (g_pFontMed) g_pFontMed->DrawStringIdx(STR_LEVEL_LABEL, 530, 23, 0x12, P);
+    if (g_pFontSmall) g_pFontSmall->DrawStringIdx(m_mode == MODE_SWAP ? STR_PANEL_SWAP : STR_PANEL_CHAIN, 530, 40, 0x12, P);
 
     // The menu button: held down while the in-game menu is open, else its hover glow.
     const bool menuOpen = !g_controlsManager.m_openLayers.empty();
@@ -118,7 +119,7 @@ void CPlayground::DrawPanel(float alpha) {
     frame(PANEL, buttonFrame, 0, 0, menuOpen ? P : Scaled(0xFFFFFF, g_menuButtonHover * alpha));
     const int lift = menuOpen ? -1 : static_cast<int>(std::ceil(g_menuButtonHover));
     if (g_pFontMed)
-        g_pFontMed->DrawStringFitIdx(79, button.x + button.w / 2, button.y + button.h / 2 - lift, button.w, 0x22, P);
+        g_pFontMed->DrawStringFitIdx(STR_MENU_BUTTON, button.x + button.w / 2, button.y + button.h / 2 - lift, button.w, 0x22, P);
 
     // Time bar: the fill of the time left sinks as time passes; bubbles rise inside it.
     S.anim = TIME_BAR;
@@ -138,7 +139,7 @@ void CPlayground::DrawPanel(float alpha) {
     frame(TIME_BAR, 3, static_cast<float>(fillBox.x), static_cast<float>(fill.y), P);
     S.frame = 2;
     S.Draw(igm);
-    if (g_pFontMed) g_pFontMed->DrawStringIdx(84, 740, 24, 0x11, P);
+    if (g_pFontMed) g_pFontMed->DrawStringIdx(STR_TILES_LABEL, 740, 24, 0x11, P);
 
     // Tile gauge: grows to the right; the key waits at its end until 80 %.
     S.anim = GAUGE;

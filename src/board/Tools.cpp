@@ -2,19 +2,14 @@
 // target and then run step by step until it strikes.
 #include <algorithm>
 #include "base/GameRand.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "ui/ControlsManager.h"
 
 namespace {
-constexpr int SOUND_WIN = 3;
-constexpr int SOUND_BLAST = 6;
-constexpr int SOUND_STRIKE = 9;
-constexpr int SOUND_TOOL = 14;
-constexpr int SOUND_BOLTS = 15;
-constexpr int SOUND_TRAVEL_END = 22;
-constexpr int SOUND_REFUSED = 27;
 constexpr uint32_t TOOL_COLOUR = 0xFF7DC0FFu;
 constexpr int COLOUR_BOLTS = 15;
 } // namespace
@@ -42,15 +37,15 @@ bool CPlayground::UseTool(int tool, int x, int y) {
     if (tool > TOOL_ITEM_C) return true;
     const CBoardPiece* piece = PieceAt(x, y);
     if (!ToolAccepts(tool, piece)) {
-        g_pSoundManager.Play(SOUND_REFUSED, 0);
+        g_pSoundManager.Play(SND_REFUSE, 0);
         return false;
     }
     if (tool == TOOL_SHUFFLE) {
         if (m_mode == MODE_SWAP) BuildShuffleTable();
     } else {
         if (tool <= TOOL_COLOUR_BOLTS || tool == TOOL_EXIT_KEY) m_cameraTarget.Set(x, y);
-        g_pSoundManager.Play(SOUND_TOOL, 0);
-        if (tool == TOOL_COLOUR_BOLTS) g_pSoundManager.Play(SOUND_BOLTS, 0);
+        g_pSoundManager.Play(SND_POWERUP, 0);
+        if (tool == TOOL_COLOUR_BOLTS) g_pSoundManager.Play(SND_LIGHTNING, 0);
     }
     m_activeTool = tool;
     m_toolTarget.Set(x, y);
@@ -94,7 +89,7 @@ void CPlayground::UpdateTool(float dt, float time) {
             p->m_flags |= PIECE_FLAG_CLEAR_ALL_LAYERS;
             ToolFlash(tx, ty);
             m_shake = 16;
-            g_pSoundManager.Play(SOUND_STRIKE, 0);
+            g_pSoundManager.Play(SND_STRIKE, 0);
             EndTool();
         }
         return;
@@ -104,7 +99,7 @@ void CPlayground::UpdateTool(float dt, float time) {
         ClearSelection(false);
         Blast(tx, ty, BLAST_LARGE);
         m_shake = 16;
-        g_pSoundManager.Play(SOUND_BLAST, 0);
+        g_pSoundManager.Play(SND_BOMB, 0);
         EndTool();
         return;
     case TOOL_COLOUR_BOLTS:
@@ -141,7 +136,7 @@ void CPlayground::UpdateTool(float dt, float time) {
                 other->m_flags |= PIECE_FLAG_BOLT_TARGET;
             }
             m_toolTimer = 1;
-            g_pSoundManager.Play(SOUND_BLAST, 0);
+            g_pSoundManager.Play(SND_BOMB, 0);
             m_toolStep = 2;
         } else {
             m_toolTimer -= dt;
@@ -196,10 +191,10 @@ void CPlayground::UpdateTool(float dt, float time) {
         g_controlsManager.CancelHint(false);
         ToolFlash(tx, ty);
         m_shake = 16;
-        AddFloatingText(EFFECT_TEXT, 512, 384, 10, 2, 1.0f, 2.0f, 0xFFFFFFFFu);
+        AddFloatingText(EFFECT_TEXT, 512, 384, STR_WELL_DONE, 2, 1.0f, 2.0f, 0xFFFFFFFFu);
         g_pSoundManager.StopGroup("music", true, true);
-        if (!g_pSoundManager.IsPlaying(SOUND_WIN)) g_pSoundManager.Play(SOUND_WIN, 0);
-        if (!g_pSoundManager.IsPlaying(SOUND_TRAVEL_END)) g_pSoundManager.Play(SOUND_TRAVEL_END, 0);
+        if (!g_pSoundManager.IsPlaying(SND_WIN)) g_pSoundManager.Play(SND_WIN, 0);
+        if (!g_pSoundManager.IsPlaying(SND_TADA)) g_pSoundManager.Play(SND_TADA, 0);
         m_activeTool = -1;   // the busy count stays raised: the level has ended
         return;
     case TOOL_ITEM_A:
@@ -212,7 +207,7 @@ void CPlayground::UpdateTool(float dt, float time) {
             p->m_state = PIECE_MARKED;
             ToolFlash(tx, ty);
             if (shake) m_shake = 16;
-            g_pSoundManager.Play(SOUND_STRIKE, 0);
+            g_pSoundManager.Play(SND_STRIKE, 0);
             EndTool();
         }
         return;

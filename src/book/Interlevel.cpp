@@ -12,6 +12,8 @@
 #include "base/LevelNumbering.h"
 #include "base/SaveData.h"
 #include "base/TickTable.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "book/BookLayout.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
@@ -21,11 +23,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kGlowSpeed = 10.0f;
-constexpr int kSoundPress = 4;
-constexpr int kSoundModeSwitch = 23;
-constexpr int kHintStartString = 198, kHintModesString = 199;
-constexpr int kHintStartWord = 65, kHintModesWord = 66;
-constexpr int kTooltipCorner = 101, kTooltipMenu = 102, kTooltipSwap = 103, kTooltipChain = 104;
 constexpr uint32_t kAmbientColour = 0x88FFFFFFu, kSparkColour = 0xFFFF4444u, kMarkerColour = 0x88CDD4FBu;
 constexpr uint8_t kMaskAmbient = 4, kMaskSparks = 64;
 constexpr int kParticleLight = 14, kParticleSpark = 2;
@@ -107,11 +104,11 @@ void CInterlevel::FrameMove(float dt, float, bool paused) {
         if (m_stepTimer <= 0.0f) {
             m_mode = IL_MENU;
             m_stepTimer = 0.0f;
-            if (g_levelIndex == 2 && g_saveData.Word(kHintModesWord) == 0 && !g_controlsManager.m_inputCaptured) {
+            if (g_levelIndex == 2 && g_saveData.Word(WORD_HINT_BOOK_MODES) == 0 && !g_controlsManager.m_inputCaptured) {
                 const CRectXYWH box{312, 300, 400, 300};
                 const float arrow[4] = {512, 100, 512, 120};
-                g_controlsManager.ShowHint(kHintModesString, &box, arrow, false, 0.0f);
-                g_saveData.Word(kHintModesWord) = 1;
+                g_controlsManager.ShowHint(STR_HINT_BOOK_MODES, &box, arrow, false, 0.0f);
+                g_saveData.Word(WORD_HINT_BOOK_MODES) = 1;
             }
             CheckChapterPage();
         }
@@ -174,9 +171,9 @@ bool CInterlevel::ButtonHit(int button) const {
 int CInterlevel::HoveredButton() {
     struct Test { int button; int tooltip; };
     static constexpr Test kOrder[] = {{BOOK_BUTTON_START, -1},
-                                      {BOOK_BUTTON_MENU, kTooltipMenu},
-                                      {BOOK_BUTTON_SWAP, kTooltipSwap},
-                                      {BOOK_BUTTON_CHAIN, kTooltipChain}};
+                                      {BOOK_BUTTON_MENU, STR_TIP_BOOK_MENU},
+                                      {BOOK_BUTTON_SWAP, STR_TIP_SWAP},
+                                      {BOOK_BUTTON_CHAIN, STR_TIP_CHAIN}};
     int hovered = -1;
     for (const Test& test : kOrder) {
         if (!ButtonHit(test.button)) continue;
@@ -211,7 +208,7 @@ void CInterlevel::UpdateMenu(float dt) {
 
     if (MouseInRect(BOOK_CORNER_X, BOOK_CORNER_Y, BOOK_CORNER_W, BOOK_CORNER_H)) {
         hovered = BOOK_BUTTON_CORNER;
-        g_controlsManager.ShowTooltip(kTooltipCorner, false);
+        g_controlsManager.ShowTooltip(STR_TIP_CORNER, false);
     } else if (hovered < 0) {
         g_controlsManager.HideTooltip(false);
     }
@@ -228,7 +225,7 @@ void CInterlevel::UpdateMenu(float dt) {
         return;
     }
     if (g_leftButton != BUTTON_PRESSED) return;
-    g_pSoundManager.Play(kSoundPress, 0);
+    g_pSoundManager.Play(SND_CLICK, 0);
     g_controlsManager.HideTooltip(false);
     if (g_mouseX < BOOK_CORNER_CLICK_X && g_mouseY > BOOK_CORNER_CLICK_Y) ToMode(IL_CHAPTER_PAGE);
     if (hovered < 0) return;
@@ -236,11 +233,11 @@ void CInterlevel::UpdateMenu(float dt) {
     if (hovered == BOOK_BUTTON_SWAP && m_selected[BOOK_BUTTON_CHAIN] != 0.0f) {
         m_selected[BOOK_BUTTON_CHAIN] = 0.0f;
         g_gameMode = 0;
-        g_pSoundManager.Play(kSoundModeSwitch, 0);
+        g_pSoundManager.Play(SND_REST, 0);
     } else if (hovered == BOOK_BUTTON_CHAIN && m_selected[BOOK_BUTTON_SWAP] != 0.0f) {
         m_selected[BOOK_BUTTON_SWAP] = 0.0f;
         g_gameMode = 1;
-        g_pSoundManager.Play(kSoundModeSwitch, 0);
+        g_pSoundManager.Play(SND_REST, 0);
     }
 }
 
@@ -256,7 +253,7 @@ void CInterlevel::UpdateChapterPage(float dt) {
         break;
     default:
         if (g_leftButton != BUTTON_UP) {
-            g_pSoundManager.Play(kSoundPress, 0);
+            g_pSoundManager.Play(SND_CLICK, 0);
             m_step = 3;
             m_stepTimer = 0.0f;
         }
@@ -269,10 +266,10 @@ void CInterlevel::UpdateChapterPage(float dt) {
         return;
     }
     ToMode(IL_MENU);
-    if (g_levelIndex == 0 && g_saveData.Word(kHintStartWord) == 0 && !g_controlsManager.m_inputCaptured) {
+    if (g_levelIndex == 0 && g_saveData.Word(WORD_HINT_BOOK_START) == 0 && !g_controlsManager.m_inputCaptured) {
         const float arrow[4] = {910, 670, 890, 650};
-        g_controlsManager.ShowHint(kHintStartString, nullptr, arrow, false, 0.0f);
-        g_saveData.Word(kHintStartWord) = 1;
+        g_controlsManager.ShowHint(STR_HINT_BOOK_START, nullptr, arrow, false, 0.0f);
+        g_saveData.Word(WORD_HINT_BOOK_START) = 1;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/LevelNumbering.h"
 #include "base/LoadedAssets.h"
 #include "base/SaveData.h"
+#include "base/content/StringIds.h"
 #include "book/BookLayout.h"
 #include "book/BookOpening.h"
 #include "book/BookPoses.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kDimmed = 0x88FFFFFFu;
 constexpr uint32_t kInk = 0xFF453A25u;
-constexpr int kScratchString = 60;
-constexpr int kChapterWord = 11, kScoreLabel = 56, kTitle = 99, kSwapLabel = 80, kChainLabel = 81;
-constexpr int kChapterNames = 121, kChapterTexts = 128;
 constexpr int kParticleGlowAnim = 4, kParticleRaysAnim = 11;
 constexpr uint8_t kMaskAmbient = 4, kMaskSparks = 64, kMaskAllText = 0xFF;
 constexpr int kPictureWidth = 512, kPictureHeight = 384;
@@ -50,7 +48,7 @@ plat::Texture* ListTexture(int slot) {
     return g_textureManager.m_textures[static_cast<size_t>(i)]->texture.get();
 }
 
-void SetScratch(const char16_t* format, int value) { g_stringsManager.SetString(kScratchString, format, value); }
+void SetScratch(const char16_t* format, int value) { g_stringsManager.SetString(STR_SCRATCH, format, value); }
 
 } // namespace
 
@@ -113,10 +111,10 @@ void CInterlevel::RenderButtons() {
     if (!g_pFontMed) return;
     const CRectXYWH swap = m_sprites.GetFrameRect(BOOK_ANIM_BUTTONS, BOOK_BUTTON_SWAP);
     const CRectXYWH chain = m_sprites.GetFrameRect(BOOK_ANIM_BUTTONS, BOOK_BUTTON_CHAIN);
-    g_pFontMed->DrawStringFitIdx(kSwapLabel, swap.x + 20,
+    g_pFontMed->DrawStringFitIdx(STR_MODE_SWAP, swap.x + 20,
                                  static_cast<int>(static_cast<float>(swap.y + swap.h / 2) - m_hover[BOOK_BUTTON_SWAP]),
                                  swap.w - 60, 0x21, kWhite);
-    g_pFontMed->DrawStringFitIdx(kChainLabel, chain.x + chain.w - 25,
+    g_pFontMed->DrawStringFitIdx(STR_MODE_CHAIN, chain.x + chain.w - 25,
                                  static_cast<int>(static_cast<float>(chain.y + chain.h / 2) - m_hover[BOOK_BUTTON_CHAIN]),
                                  chain.w - 60, 0x24, kWhite);
 }
@@ -124,17 +122,17 @@ void CInterlevel::RenderButtons() {
 void CInterlevel::RenderTexts() {
     const int chapter = BookChapter(g_levelIndex);
     if (g_pFontMed) {
-        g_pFontMed->DrawStringIdx(kTitle, 512, 22, 0x12, kWhite);
-        g_pFontMed->DrawStringIdx(kScoreLabel, 90, 30, 0x11, kWhite);
+        g_pFontMed->DrawStringIdx(STR_BOOK_TITLE, 512, 22, 0x12, kWhite);
+        g_pFontMed->DrawStringIdx(STR_SCORE_LABEL, 90, 30, 0x11, kWhite);
         SetScratch(u"%d", g_totalScore);
-        g_pFontMed->DrawStringIdx(kScratchString, 250, 30, 0x14, kWhite);
-        const StringEntry* word = static_cast<size_t>(kChapterWord) < g_stringsManager.m_entries.size()
-                                      ? g_stringsManager.m_entries[kChapterWord].get()
+        g_pFontMed->DrawStringIdx(STR_SCRATCH, 250, 30, 0x14, kWhite);
+        const StringEntry* word = static_cast<size_t>(STR_CHAPTER) < g_stringsManager.m_entries.size()
+                                      ? g_stringsManager.m_entries[STR_CHAPTER].get()
                                       : nullptr;
-        g_stringsManager.SetString(kScratchString, u"%s %d", word && word->text ? word->text.get() : u"", chapter + 1);
-        g_pFontMed->DrawStringIdx(kScratchString, 512, 710, 0x12, kWhite);
+        g_stringsManager.SetString(STR_SCRATCH, u"%s %d", word && word->text ? word->text.get() : u"", chapter + 1);
+        g_pFontMed->DrawStringIdx(STR_SCRATCH, 512, 710, 0x12, kWhite);
     }
-    if (g_pFontOrange) g_pFontOrange->DrawStringIdx(kChapterNames + chapter, 512, 740, 0x12, kWhite);
+    if (g_pFontOrange) g_pFontOrange->DrawStringIdx(STR_CHAPTER_TITLE_1 + chapter, 512, 740, 0x12, kWhite);
 }
 
 void CInterlevel::RenderMarkers() {
@@ -193,7 +191,7 @@ void CInterlevel::RenderMarkers() {
         }
         if (board && g_pFontOrange) {
             SetScratch(u"%d", NormalLevelOrdinal(level) + 1);
-            g_pFontOrange->DrawStringIdx(kScratchString, 0, -20, 0x12, kWhite);
+            g_pFontOrange->DrawStringIdx(STR_SCRATCH, 0, -20, 0x12, kWhite);
         }
     }
     SpriteTransform(g_matIdentity);
@@ -249,8 +247,8 @@ void CInterlevel::RenderBook() {
             RestoreSpriteRenderStates(device);
             const int chapter = BookChapter(g_levelIndex);
             if (g_pFontComic) {
-                g_pFontComic->DrawStringIdx(kChapterNames + chapter, 715, 153, 0x22, kInk);
-                g_pFontComic->DrawStringBox(kChapterTexts + chapter, 540, 450, 345, 180, 0x140, kInk);
+                g_pFontComic->DrawStringIdx(STR_CHAPTER_TITLE_1 + chapter, 715, 153, 0x22, kInk);
+                g_pFontComic->DrawStringBox(STR_CHAPTER_PAGE_1 + chapter, 540, 450, 345, 180, 0x140, kInk);
             }
             SetBookRenderStates(device, false);
         }

@@ -14,6 +14,7 @@
 #include "base/GameRand.h"
 #include "base/InputState.h"
 #include "base/TickTable.h"
+#include "base/content/SoundIds.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteInstance.h"
 #include "screens/Back.h"
@@ -91,10 +92,10 @@ HitPoint CBack::CurrentTarget() const {
 
 bool CBack::HiddenObjectsClick(int x, int y) {
     if (g_controlsManager.m_inputCaptured || g_leftButton != BUTTON_PRESSED) return false;
-    m_playSound(4, 0);
+    m_playSound(SND_CLICK, 0);
     if (InHintButton(1, 0, x, y)) {
         if (m_hintCharge >= m_hintCost && m_frame == 0) ShowMiniGameHint(-1, -1);
-        else m_playSound(27, 0);
+        else m_playSound(SND_REFUSE, 0);
         return false;
     }
     if (m_frame != 0 || m_found >= m_toFind) return false;
@@ -113,7 +114,7 @@ bool CBack::HiddenObjectsClick(int x, int y) {
     item->sprite.SetInt(2, 0, 0, 0, 0xFFFFFFFFu);
     m_objects.push_back(std::move(item));
     m_frame = -1;
-    m_playSound(19, 0);
+    m_playSound(SND_FLY, 0);
     return false;
 }
 
@@ -146,7 +147,7 @@ void CBack::UpdateFoundItems(float dt) {
         if (m_found >= m_toFind) StartMiniGameWin();
         m_frame = 0;
         if (m_rotated) m_angle = RandomUnit() * TWO_PI;
-        m_playSound(17, 0);
+        m_playSound(SND_DING, 0);
         m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }

@@ -18,6 +18,8 @@
 #include "base/Settings.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "media/TexturedFont.h"
@@ -30,10 +32,6 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.14159265f;
 constexpr float kGlowSpeed = 10.0f;          // glow units per second
-constexpr int kPressSound = 4;
-constexpr int kTooltipFirst = 116;
-constexpr int kGreeting = 77;
-constexpr int kPlayerList = 27;
 constexpr unsigned kLabelFlags = 0x22;       // centred across and down
 constexpr unsigned kGreetingFlags = 0x12;    // centred on its baseline
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -167,7 +165,7 @@ void CBack::UpdateMainMenu(float dt) {
             else if (glow < 0.0f) glow = std::min(0.0f, glow + kGlowSpeed * dt);
         }
 
-        if (hovered >= 0) m_layers.showTooltip(kTooltipFirst + hovered, false);
+        if (hovered >= 0) m_layers.showTooltip(STR_TIP_MENU_PLAYERS + hovered, false);
         else m_layers.hideTooltip(false);
 
         if (!g_transitionActive && !m_layers.inputCaptured()) {
@@ -181,7 +179,7 @@ void CBack::UpdateMainMenu(float dt) {
         }
 
         if (g_leftButton == BUTTON_PRESSED && hovered >= 0) {
-            g_pSoundManager.Play(kPressSound, 0);
+            g_pSoundManager.Play(SND_CLICK, 0);
             m_menuClicked[hovered] = 1;
         }
     }
@@ -194,7 +192,7 @@ void CBack::RunMenuSpotAction(int spot) {
     case SPOT_PLAYERS: {
         const int layer = m_layers.showLayer("LAYER_ID_USERS", 0.0f, 512, 384);
         if (layer >= 0) {
-            m_layers.setControlParam(layer, "CTRL_LISTBOX_USERS", 0, kPlayerList, 0);
+            m_layers.setControlParam(layer, "CTRL_LISTBOX_USERS", 0, STR_PLAYER_LIST, 0);
             m_layers.setControlParam(layer, "CTRL_LISTBOX_USERS", 5, g_currentUser, players);
             m_layers.setControlParam(layer, "CTRL_BUT_DELPLAYERWND", 3, players <= 1 ? 1 : 0, 0);
         }
@@ -289,7 +287,7 @@ void CBack::RenderMainMenu() {
     SetSpriteTransform(g_matIdentity);
     SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, ANIM_FOREGROUND, 0, kWhite);
     if (g_currentUser >= 0 && !m_layers.inputCaptured() && g_pFontMed)
-        g_pFontMed->DrawStringIdx(kGreeting, 512, 20, kGreetingFlags, kWhite);
+        g_pFontMed->DrawStringIdx(STR_GREETING, 512, 20, kGreetingFlags, kWhite);
     g_particleManager.RenderParticles(0x40, true);
 }
 

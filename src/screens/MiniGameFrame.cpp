@@ -14,6 +14,8 @@
 #include "base/SaveData.h"
 #include "base/AdditiveBlend.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
 #include "media/SpriteInstance.h"
@@ -88,7 +90,7 @@ HRESULT CBack::EnterMiniGame(int state, int chapter, int flag) {
         if (state == BACK_SWAP_TILES) ShuffleSwapTiles();
     }
 
-    const int music = chapter % 2 == 0 ? 0 : 1;
+    const int music = chapter % 2 == 0 ? SND_MUSIC_LEVELS_A : SND_MUSIC_LEVELS_B;
     if (!g_pSoundManager.IsPlaying(music)) m_playSound(music, DSBPLAY_LOOPING);
     m_state = state;
     return S_OK;
@@ -133,7 +135,7 @@ void CBack::UpdateMiniGame(float dt) {
             // Full on reaching the cost exactly too: the sound and the burst come once per filling.
             if (m_hintCharge >= m_hintCost) {
                 m_hintCharge = m_hintCost;
-                m_playSound(16, 0);
+                m_playSound(SND_CHARGED, 0);
                 g_particleManager.EmitSizedBurst(kind == MINIGAME_HIDDEN_OBJECTS ? 180.0f : 48.0f, 735.0f, 1.0f,
                                                  0xFFFFFFFFu, 64);
             }
@@ -158,34 +160,32 @@ void CBack::RunMiniGameStartActions() {
     const int kind = MiniGameKind(m_state);
     const bool captured = g_controlsManager.m_inputCaptured;
     static const float kArrow[4] = {90.0f, 680.0f, 110.0f, 660.0f};
-    auto& hints = g_saveData.m_hintFlags;
-    auto& dialogs = g_saveData.m_dialogFlags;
 
     // Each flag is set when its row is taken, even when the hint box refuses the request.
     if (kind == MINIGAME_HIDDEN_OBJECTS) {
-        if (hints[17] == 0 && !captured) {
-            g_controlsManager.ShowHint(200, nullptr, kArrow, true, 0.5f);
-            hints[17] = 1;
+        if (g_saveData.Word(WORD_HINT_HIDDEN) == 0 && !captured) {
+            g_controlsManager.ShowHint(STR_HINT_HIDDEN, nullptr, kArrow, true, 0.5f);
+            g_saveData.Word(WORD_HINT_HIDDEN) = 1;
         }
-        if (m_rotated && hints[18] == 0 && !captured) {
-            g_controlsManager.ShowHint(201, nullptr, kArrow, true, 0.5f);
-            hints[18] = 1;
+        if (m_rotated && g_saveData.Word(WORD_HINT_HIDDEN_ROTATED) == 0 && !captured) {
+            g_controlsManager.ShowHint(STR_HINT_HIDDEN_ROTATED, nullptr, kArrow, true, 0.5f);
+            g_saveData.Word(WORD_HINT_HIDDEN_ROTATED) = 1;
         }
         return;
     }
     if (kind == MINIGAME_SWAP) {
-        if (dialogs[0] == 0 && g_levelIndex == 0) {
+        if (g_saveData.Word(WORD_DIALOG1) == 0 && g_levelIndex == 0) {
             g_controlsManager.ShowLayer("LAYER_ID_DIALOG1", 0.0f, 512, 384);
-            dialogs[0] = 1;
+            g_saveData.Word(WORD_DIALOG1) = 1;
         }
-        if (hints[20] == 0 && !captured) {
-            g_controlsManager.ShowHint(203, nullptr, nullptr, true, 0.5f);
-            hints[20] = 1;
+        if (g_saveData.Word(WORD_HINT_SWAP_TILES) == 0 && !captured) {
+            g_controlsManager.ShowHint(STR_HINT_SWAP_TILES, nullptr, nullptr, true, 0.5f);
+            g_saveData.Word(WORD_HINT_SWAP_TILES) = 1;
         }
     } else if (kind == MINIGAME_ROTATE) {
-        if (hints[19] == 0 && !captured) {
-            g_controlsManager.ShowHint(202, nullptr, nullptr, true, 0.5f);
-            hints[19] = 1;
+        if (g_saveData.Word(WORD_HINT_ROTATE) == 0 && !captured) {
+            g_controlsManager.ShowHint(STR_HINT_ROTATE, nullptr, nullptr, true, 0.5f);
+            g_saveData.Word(WORD_HINT_ROTATE) = 1;
         }
     }
     // The demonstration hint on a tile that is free (and turned) in every new game.
@@ -195,17 +195,17 @@ void CBack::RunMiniGameStartActions() {
 }
 
 void CBack::RunWinDialogs() {
-    struct WinDialog { int kind, level; const char* layer; int flag; };
+    struct WinDialog { int kind, level; const char* layer; int word; };
     static const WinDialog kDialogs[] = {
-        {MINIGAME_SWAP, 30, "LAYER_ID_DIALOG4", 3},
-        {MINIGAME_SWAP, 60, "LAYER_ID_DIALOG5", 4},
-        {MINIGAME_SWAP, 90, "LAYER_ID_DIALOG7", 6},
-        {MINIGAME_ROTATE, 75, "LAYER_ID_DIALOG6", 5},
+        {MINIGAME_SWAP, 30, "LAYER_ID_DIALOG4", WORD_DIALOG4},
+        {MINIGAME_SWAP, 60, "LAYER_ID_DIALOG5", WORD_DIALOG5},
+        {MINIGAME_SWAP, 90, "LAYER_ID_DIALOG7", WORD_DIALOG7},
+        {MINIGAME_ROTATE, 75, "LAYER_ID_DIALOG6", WORD_DIALOG6},
     };
     const int kind = MiniGameKind(m_state);
     for (const WinDialog& d : kDialogs) {
         if (d.kind != kind || d.level != g_levelIndex) continue;
-        int32_t& flag = g_saveData.m_dialogFlags[static_cast<size_t>(d.flag)];
+        int32_t& flag = g_saveData.Word(d.word);
         if (flag != 0) continue;
         g_controlsManager.ShowLayer(d.layer, 0.0f, 512, 384);
         flag = 1;
@@ -235,7 +235,7 @@ void CBack::StartMiniGameWin() {
     g_particleManager.EmitBurst(512.0f, 384.0f, 0xFFFFFFFFu, 64);
     AddStillText(g_pFontOrange, StringAt(10), 512.0f, 384.0f);
     g_pSoundManager.StopGroup("music", true, true);
-    if (!g_pSoundManager.IsPlaying(3)) m_playSound(3, 0);
+    if (!g_pSoundManager.IsPlaying(SND_WIN)) m_playSound(SND_WIN, 0);
 }
 
 bool CBack::InHintButton(int anim, int frame, int x, int y) const {
@@ -264,7 +264,7 @@ bool CBack::ShowMiniGameHint(int col, int row) {
         m_hintCharge = 0.0f;
         m_hintMarkTimer = 2.0f;
         m_hintKind = 1;
-        m_playSound(29, 0);
+        m_playSound(SND_HINT, 0);
         return false;
     }
     case BACK_SWAP_TILES: return ShowSwapHint(col, row);
@@ -291,7 +291,7 @@ void CBack::UpdateMiniGameMenuButton(float dt, float time) {
         }
         if (g_leftButton == BUTTON_PRESSED && !g_transitionActive) {
             glow = 0.0f;
-            m_playSound(4, 0);
+            m_playSound(SND_CLICK, 0);
             OnEscape();
         }
         return;
@@ -317,7 +317,7 @@ void CBack::DrawMenuButton(float alpha, int labelShift) const {
     if (!g_controlsManager.m_openLayers.empty()) SpriteCollection::DrawFrame(mg, 0, 0, 1, 3, c);
     else SpriteCollection::DrawFrame(mg, 0, 0, 1, 1, MiniGameWhite(m_menuGlow[0] * alpha));
     if (g_pFontMed)
-        g_pFontMed->DrawStringIdx(79, box.x + box.w / 2, box.y + box.h / 2 + labelShift, TEXT_CENTER | TEXT_VCENTER, c);
+        g_pFontMed->DrawStringIdx(STR_MENU_BUTTON, box.x + box.w / 2, box.y + box.h / 2 + labelShift, TEXT_CENTER | TEXT_VCENTER, c);
 }
 
 void CBack::DrawGaugeFill(int anim, int frame, uint32_t colour) {
@@ -355,9 +355,9 @@ void CBack::RenderMiniGameHud(float time, float alpha) {
         if (g_pSprite) g_pSprite->SetTransform(turn);
         SpriteCollection::DrawFrame(mg, 0, 0, 4, 4, m);
         if (g_pSprite) g_pSprite->SetTransform(g_matIdentity);
-        g_stringsManager.SetString(60, u"x%d", std::abs(m_hintKind));
+        g_stringsManager.SetString(STR_SCRATCH, u"x%d", std::abs(m_hintKind));
         if (g_pFontMed)
-            g_pFontMed->DrawStringIdx(60, static_cast<int>(p.x), static_cast<int>(p.y - 20.0f),
+            g_pFontMed->DrawStringIdx(STR_SCRATCH, static_cast<int>(p.x), static_cast<int>(p.y - 20.0f),
                                       TEXT_CENTER | TEXT_VCENTER, m);
         DrawHintPointer(p.x, p.y, time, m);
     } else {

@@ -12,6 +12,7 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/StringIds.h"
 #include "media/TexturedFont.h"
 #include "screens/Back.h"
 #include "screens/ScreenMaths.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int kIntroFirstString = 205;
-constexpr int kEndingFirstString = 216;
-constexpr int kPromptString = 53;
 constexpr int kSpeechBoxAnim = 14;
 constexpr unsigned kTextFlags = 0x149;      // wrapped and justified
 constexpr unsigned kPromptFlags = 0x12;     // centred on its baseline
@@ -144,7 +142,7 @@ void CBack::DrawStoryText(int k, uint32_t alphaByte) {
     const bool intro = m_state == BACK_INTRO;
     SStoryBox box{};
     if (!StoryTextBox(intro, k, box) || !g_pFontComic) return;
-    const int string = (intro ? kIntroFirstString : kEndingFirstString) + k;
+    const int string = (intro ? STR_INTRO_1 : STR_ENDING_1) + k;
     const int h = g_pFontComic->MeasureStringBox(string, box.w).h;
     DrawFrame9(&g_controlsManager.m_sprites, kSpeechBoxAnim, box.x, box.y, box.w, h, WhiteAlpha(alphaByte));
     g_pFontComic->DrawStringBox(string, box.x, box.y, box.w, h, kTextFlags, alphaByte << 24);
@@ -167,5 +165,5 @@ void CBack::RenderStory() {
         DrawStoryText(k, alpha);
     }
     if (m_timer >= 1.0f && g_pFontSmall)
-        g_pFontSmall->DrawStringIdx(kPromptString, 512, 762, kPromptFlags, PromptDimmed() ? kPromptDimmed : kPromptColour);
+        g_pFontSmall->DrawStringIdx(STR_CLICK_TO_CONTINUE, 512, 762, kPromptFlags, PromptDimmed() ? kPromptDimmed : kPromptColour);
 }

@@ -10,6 +10,7 @@
 #include "base/ErrorLog.h"
 #include "base/GameRand.h"
 #include "base/InputState.h"
+#include "base/content/SoundIds.h"
 #include "media/ParticleManager.h"
 #include "screens/Back.h"
 #include "screens/MiniGames.h"
@@ -94,7 +95,7 @@ bool CBack::SwapTilesClick(int x, int y) {
         if (m_hintCharge >= m_hintCost) {
             if (ShowMiniGameHint(-1, -1)) return true;
         } else {
-            m_playSound(27, 0);
+            m_playSound(SND_REFUSE, 0);
         }
     }
     int c, r;
@@ -105,12 +106,12 @@ bool CBack::SwapTilesClick(int x, int y) {
         if (b.state != BACK_TILE_FREE) return false;
         m_selectedCell = at;
         m_selected = 1;
-        m_playSound(5, 0);
+        m_playSound(SND_CHAIN_JOIN, 0);
         return false;
     }
     if (at == m_selectedCell) {
         m_selected = 0;
-        m_playSound(4, 0);
+        m_playSound(SND_CLICK, 0);
         return false;
     }
     if (b.state != BACK_TILE_FREE) return false;   // the selection stays
@@ -120,14 +121,14 @@ bool CBack::SwapTilesClick(int x, int y) {
     a.state = b.state = BACK_TILE_SWAP_OUT;
     a.timer = b.timer = 0.0f;
     m_selected = 0;
-    m_playSound(29, 0);
+    m_playSound(SND_HINT, 0);
     return false;
 }
 
 bool CBack::RotateTilesClick(int x, int y) {
     int c, r;
     if (g_leftButton == BUTTON_PRESSED) {
-        m_playSound(4, 0);
+        m_playSound(SND_CLICK, 0);
         if (InHintButton(3, 2, x, y) && m_hintCharge >= m_hintCost && ShowMiniGameHint(-1, -1)) return true;
         if (TileAt(x, y, c, r)) {
             SBackTile& t = m_tileCells[static_cast<size_t>(c)][static_cast<size_t>(r)];
@@ -135,7 +136,7 @@ bool CBack::RotateTilesClick(int x, int y) {
         }
     }
     if (g_rightButton == BUTTON_PRESSED) {
-        m_playSound(4, 0);
+        m_playSound(SND_CLICK, 0);
         if (TileAt(x, y, c, r)) {
             SBackTile& t = m_tileCells[static_cast<size_t>(c)][static_cast<size_t>(r)];
             if (t.state == BACK_TILE_FREE) t.state = BACK_TILE_TURN_LEFT;
@@ -194,7 +195,7 @@ void CBack::UpdateSwapTiles(float dt) {
             }
             allLocked = allLocked && t.state == BACK_TILE_LOCKED;
         }
-    if (placed) m_playSound(17, 0);
+    if (placed) m_playSound(SND_DING, 0);
     if (allLocked) StartMiniGameWin();
 }
 
@@ -221,7 +222,7 @@ void CBack::UpdateRotateTiles(float dt) {
                     const plat::Vec2 p = TileCentre(k, r, m_cellPx);
                     g_particleManager.EmitBurst(p.x, p.y, 0xFFFFFFFFu, 64);
                 }
-                m_playSound(17, 0);
+                m_playSound(SND_DING, 0);
             } else if (t.state == BACK_TILE_ROW_DONE) {
                 if (t.timer < 1.0f) t.timer += 2.0f * dt;
                 if (t.timer >= 1.0f) {
@@ -264,7 +265,7 @@ bool CBack::ShowSwapHint(int col, int row) {
     m_hintCharge = 0.0f;
     m_hintKind = 1;
     m_hintMarkTimer = 3.0f;
-    m_playSound(29, 0);
+    m_playSound(SND_HINT, 0);
     return true;
 }
 
@@ -295,7 +296,7 @@ bool CBack::ShowRotateHint(int col, int row) {
     g_particleManager.EmitRing(m_hintCells[0].x, m_hintCells[0].y, 0xFFFFFFFFu, static_cast<float>(m_cellPx / 2), 30,
                                64);
     m_hintCharge = 0.0f;
-    m_playSound(29, 0);
+    m_playSound(SND_HINT, 0);
     return true;
 }
 

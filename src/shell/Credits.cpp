@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteCollection.h"
@@ -27,11 +28,11 @@ struct CreditsGroup {
     int lines;
 };
 constexpr std::array<CreditsGroup, 5> kGroups = {{
-    {0.5f, 200.0f, 166, 2},
-    {4.5f, 820.0f, 168, 4},
-    {8.5f, 200.0f, 172, 3},
-    {12.5f, 820.0f, 175, 3},
-    {16.5f, 200.0f, 178, 4},
+    {0.5f, 200.0f, STR_CREDITS_1, 2},
+    {4.5f, 820.0f, STR_CREDITS_3, 4},
+    {8.5f, 200.0f, STR_CREDITS_7, 3},
+    {12.5f, 820.0f, STR_CREDITS_10, 3},
+    {16.5f, 200.0f, STR_CREDITS_13, 4},
 }};
 
 constexpr float LINE_TOP = 340.0f, LINE_STEP = 50.0f;
@@ -104,6 +105,6 @@ void RenderCredits(double time) {
     g_playground.DrawEffects(static_cast<float>(time), 0xFF);
     // The prompt blinks once a second.
     if (g_pFontMed)
-        g_pFontMed->DrawStringIdx(53, 512, 758, 18, TickPhase(BLINK_PERIOD_MS) >= 0.5f ? 0xFF85DAFF : 0xFFFFFFFF);
-    if (g_pFontSmall) g_pFontSmall->DrawStringIdx(75, 0, 0, 9, 0xFFFFFFFF);
+        g_pFontMed->DrawStringIdx(STR_CLICK_TO_CONTINUE, 512, 758, 18, TickPhase(BLINK_PERIOD_MS) >= 0.5f ? 0xFF85DAFF : 0xFFFFFFFF);
+    if (g_pFontSmall) g_pFontSmall->DrawStringIdx(STR_VERSION, 0, 0, 9, 0xFFFFFFFF);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "book/Interlevel.h"
 #include "media/SoundManager.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr uint32_t PAUSE_SHADE = 0x99000000;
-constexpr int PAUSE_STRING = 29;
 constexpr unsigned TEXT_CENTRED_BOTH = 18;   // centred across and down
 
 void UpdateGameState(float dt, double time) {
@@ -85,7 +85,7 @@ void RenderPauseOverlay(plat::Device* device) {
     if (!g_pauseAllowed || !plat::IsTimePaused() || !g_pFontOrange) return;
     if (g_pSprite) g_pSprite->Flush();
     DrawFullScreenQuad(device, PAUSE_SHADE);
-    g_pFontOrange->DrawStringIdx(PAUSE_STRING, 512, 384, TEXT_CENTRED_BOTH, 0xFFFFFFFF);
+    g_pFontOrange->DrawStringIdx(STR_PAUSED, 512, 384, TEXT_CENTRED_BOTH, 0xFFFFFFFF);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/content/SoundIds.h"
 #include "board/Playground.h"
 #include "book/Interlevel.h"
 #include "media/ParticleManager.h"
@@ -91,7 +92,7 @@ void EnterMainMenu(int argA) {
     UpdateUserStrings();
     ReportScreenFailure(g_back.ChangeState(BACK_MAINMENU, 0, 0));
     if (g_currentUser == -1) g_controlsManager.ShowLayer("LAYER_ID_ADDUSER", 0.0f, 512, 384);
-    StartMusic(SOUND_MENU_MUSIC);
+    StartMusic(SND_MUSIC_MENU);
     if (argA > 0) {
         // The table was last built before the scores changed (the campaign's end enters the
         // player's total on its way here): the player must see the table as it stands now.
@@ -132,7 +133,7 @@ void EnterBook(int argA) {
         g_interlevel.m_step = 0;
         g_interlevel.m_stepTimer = 0.0f;
     }
-    StartMusic(SOUND_MENU_MUSIC);
+    StartMusic(SND_MUSIC_MENU);
 }
 
 void EnterGameState(int state, int argA, int argB) {
@@ -153,14 +154,14 @@ void EnterGameState(int state, int argA, int argB) {
         g_controlsManager.CloseAllLayers(true);
         ReportScreenFailure(g_back.ChangeState(state == GAME_STATE_INTRO ? BACK_INTRO : BACK_ENDING, 0, 0));
         StopMusic();
-        StartMusic(SOUND_STORY_MUSIC);
+        StartMusic(SND_MUSIC_LEVELS_B);
         break;
     case GAME_STATE_MAINMENU: EnterMainMenu(argA); break;
     case GAME_STATE_CREDITS:
         g_controlsManager.CloseAllLayers(true);
         ReportScreenFailure(g_back.ChangeState(BACK_MAINMENU, 0, 0));
         g_creditsTimer = 0.0f;
-        StartMusic(SOUND_MENU_MUSIC);
+        StartMusic(SND_MUSIC_MENU);
         g_subState = argA;
         break;
     case GAME_STATE_BOARD: EnterBoard(argA, argB); break;

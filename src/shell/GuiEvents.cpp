@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/SoundManager.h"
 #include "platform/Framework.h"
@@ -28,7 +29,6 @@ HRESULT (*g_toggleFullScreen)() = &DXUTToggleFullScreen;
 
 namespace {
 
-constexpr int kPlayerListString = 27;
 
 int32_t H(const char* id) { return HashId(id, static_cast<int>(std::strlen(id))); }
 
@@ -44,7 +44,7 @@ int PlayerCount() { return static_cast<int>(g_users.size()); }
 // The players layer's list shows the players again, with the current one selected.
 void RefreshPlayersList() {
     if (CLayer* users = g_controlsManager.FindLayer("LAYER_ID_USERS")) {
-        users->SetControlParam("CTRL_LISTBOX_USERS", 0, kPlayerListString, 0);
+        users->SetControlParam("CTRL_LISTBOX_USERS", 0, STR_PLAYER_LIST, 0);
         users->SetControlParam("CTRL_LISTBOX_USERS", 5, g_currentUser, PlayerCount());
     }
 }

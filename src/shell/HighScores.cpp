@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/StringsManager.h"
 #include "platform/Files.h"
@@ -54,8 +55,8 @@ int BuildTable(bool withLevelScore) {
         row = InsertIntoHighScoreTable(g_highScoreTable, current->name, total);
     }
     for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {
-        g_stringsManager.SetString(145 + i, u"%s", g_highScoreTable[i].name);
-        g_stringsManager.SetString(155 + i, u"%d", static_cast<int>(g_highScoreTable[i].score));
+        g_stringsManager.SetString(STR_HS_NAME_1 + i, u"%s", g_highScoreTable[i].name);
+        g_stringsManager.SetString(STR_HS_SCORE_1 + i, u"%d", static_cast<int>(g_highScoreTable[i].score));
     }
     return row;
 }

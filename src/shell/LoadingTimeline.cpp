@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "base/content/StringIds.h"
 #include "book/MeshManager.h"
 #include "media/ParticleManager.h"
 #include "media/SoundManager.h"
@@ -48,7 +49,6 @@ constexpr LoadingMark kMarks[] = {
 constexpr int BAR_SOURCE_LEFT = 4, BAR_SOURCE_TOP = 777, BAR_SOURCE_BOTTOM = 792;
 constexpr float BAR_X = 370.0f, BAR_Y = 742.0f;
 
-constexpr int DEFAULT_SCORE_NAME_STRING = 135;
 constexpr size_t DEFAULT_SCORE_NAME_CHARS = 10;
 
 void ReportLoadFailure(HRESULT hr) {
@@ -130,7 +130,7 @@ void FillDefaultHighScores() {
     for (int i = 0; i < HIGH_SCORE_ROWS; ++i) {
         SHighScoreEntry& row = g_highScores[static_cast<size_t>(i)];
         row = SHighScoreEntry{};
-        const size_t s = static_cast<size_t>(DEFAULT_SCORE_NAME_STRING + i);
+        const size_t s = static_cast<size_t>(STR_HS_DEFAULT_1 + i);
         if (s < entries.size() && entries[s] && entries[s]->text)
             WStrCopy(row.name, DEFAULT_SCORE_NAME_CHARS + 1, entries[s]->text.get());
         else

@@ -9,6 +9,7 @@
 #include <string>
 #include <wctype.h>
 
+#include "base/content/StringIds.h"
 #include "media/StringsManager.h"
 #include "platform/Files.h"
 #include "base/ErrorLog.h"
@@ -230,8 +231,8 @@ void UpdateUserStrings() {
         list.append(user->name, n);
         list += u'\n';
     }
-    g_stringsManager.SetString(27, u"%s", list.c_str());
-    g_stringsManager.SetString(77, u"%s %s !", StringText(76).c_str(), current->name);
+    g_stringsManager.SetString(STR_PLAYER_LIST, u"%s", list.c_str());
+    g_stringsManager.SetString(STR_GREETING, u"%s %s !", StringText(STR_GREETING_PREFIX).c_str(), current->name);
 
     LoadUserScores();
 }

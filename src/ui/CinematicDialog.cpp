@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/content/StringIds.h"
 #include "media/StringsManager.h"
 #include "media/TexturedFont.h"
 #include "platform/GfxMath.h"
@@ -16,7 +17,6 @@
 
 namespace {
 constexpr int kPageWidth = 400;
-constexpr int kPromptString = 53;
 
 int32_t CancelId() {
     static const int32_t id = HashId("CTRL_BUT_CANCEL", 15);
@@ -108,7 +108,7 @@ void CCtrlCinematicDialog::Render() {
     }
     if (TexturedFont* small = g_pUIFonts ? g_pUIFonts->GetFontByIdx(0) : nullptr) {
         const float dim = TickPhase(1000) <= 0.2f ? 0.5f : 1.0f;
-        small->DrawStringIdx(kPromptString, m_rect.x + m_rect.w / 2, m_rect.y + m_rect.h - 25, 0x12,
+        small->DrawStringIdx(STR_CLICK_TO_CONTINUE, m_rect.x + m_rect.w / 2, m_rect.y + m_rect.h - 25, 0x12,
                              AlphaColour(a * dim, 0xECF7FB));
     }
 }

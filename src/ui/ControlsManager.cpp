@@ -281,7 +281,7 @@ void CControlsManager::OnChar(char16_t ch) {
         box->m_text[box->m_len] = ch;
         ++box->m_len;
         box->m_text[box->m_len] = 0;
-        g_uiPlaySound(UI_SOUND_CLICK);
+        g_uiPlaySound(SND_CLICK);
     }
 }
 

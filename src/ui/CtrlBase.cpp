@@ -72,7 +72,7 @@ void CCtrlBase::TrackHoverAndPress(const CRectXYWH& hit) {
     if (PointInRectXYWH(Mouse(), hit)) {
         m_state |= CS_HOVER;
         if (g_leftButton == BUTTON_PRESSED) {
-            g_uiPlaySound(UI_SOUND_CLICK);
+            g_uiPlaySound(SND_CLICK);
             m_state |= CS_PRESSED;
         }
     } else {

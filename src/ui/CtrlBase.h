@@ -4,6 +4,7 @@
 #pragma once
 #include "base/TickTable.h"
 #include <cstdint>
+#include "base/content/SoundIds.h"
 #include "media/SpriteInstance.h"
 #include "base/Geometry.h"
 
@@ -27,8 +28,6 @@ enum : uint8_t {
 
 constexpr uint16_t CS_HOVER = 0x1;
 constexpr uint16_t CS_PRESSED = 0x2;
-
-constexpr int UI_SOUND_CLICK = 4;
 
 extern SpriteCollection* g_pUISprites;      // the interface collection of the layer manager
 extern CTexturedFontsManager* g_pUIFonts;   // the fonts the controls draw with

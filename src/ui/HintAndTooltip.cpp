@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/content/SoundIds.h"
+#include "base/content/StringIds.h"
 #include "media/TextLayout.h"
 #include "media/TexturedFont.h"
 #include "platform/GfxMath.h"
@@ -14,8 +16,6 @@
 
 namespace {
 constexpr int kTooltipWidth = 300;
-constexpr int kHintPrompt = 55;
-constexpr int kSoundHintShown = 29;
 } // namespace
 
 int CControlsManager::MeasureHeight(int stringIdx, int w) const {
@@ -109,7 +109,7 @@ void CControlsManager::UpdateHint(float dt) {
         if (m_hintAlpha >= 1.0f) {
             m_hintAlpha = 1.0f;
             m_hintState = HINT_SHOWN;
-            g_uiPlaySound(kSoundHintShown);
+            g_uiPlaySound(SND_HINT);
         }
         break;
     case HINT_FADING_OUT:
@@ -166,7 +166,7 @@ void CControlsManager::RenderHint() {
     if (font) font->DrawStringBox(m_hintString, x, y, w - 50, h, 0x149, H);
     if (m_hintClickInBox && font) {
         const float dim = TickPhase(1000) < 0.5f ? 0.5f : 1.0f;
-        font->DrawStringIdx(kHintPrompt, x + (w - 50) / 2, y + h + 5, 0x12, AlphaColour(m_hintAlpha * dim, 0xECF7FB));
+        font->DrawStringIdx(STR_CLICK_TO_CLOSE, x + (w - 50) / 2, y + h + 5, 0x12, AlphaColour(m_hintAlpha * dim, 0xECF7FB));
     }
     const int marker = TickPhase(1600) < 0.15f ? 11 : 10;
     SpriteCollection::DrawFrame(&m_sprites, static_cast<float>(x + w + 20), static_cast<float>(y + FloorDiv(h, 2)),

@@ -90,7 +90,7 @@ void CCtrlListbox::Update(float dt, float time) {
             if (over) m_state |= hover;
             else m_state &= static_cast<uint16_t>(~hover);
             if (over && edge == BUTTON_PRESSED) {
-                g_uiPlaySound(UI_SOUND_CLICK);
+                g_uiPlaySound(SND_CLICK);
                 m_state |= held;
             }
             if (edge == BUTTON_UP || edge == BUTTON_RELEASED || !over) m_state &= static_cast<uint16_t>(~held);
@@ -100,7 +100,7 @@ void CCtrlListbox::Update(float dt, float time) {
 
         const CRectXYWH track = TrackRect();
         if (edge != BUTTON_UP && PointInRectXYWH(mouse, track)) {
-            if (edge == BUTTON_PRESSED) g_uiPlaySound(UI_SOUND_CLICK);
+            if (edge == BUTTON_PRESSED) g_uiPlaySound(SND_CLICK);
             const int range = track.h - m_thumbRect.h;
             if (range > 0) {
                 m_scroll = static_cast<float>(mouse.y - m_thumbRect.h / 2 - track.y) / static_cast<float>(range);
@@ -116,7 +116,7 @@ void CCtrlListbox::Update(float dt, float time) {
         const int line = (static_cast<int>(std::trunc(static_cast<float>(m_overflow) * m_scroll)) + mouse.y - m_rect.y) / lh;
         if (line >= 0 && line < m_count) {
             m_selection = static_cast<uint16_t>(line);
-            g_uiPlaySound(UI_SOUND_CLICK);
+            g_uiPlaySound(SND_CLICK);
         }
         if (m_selection != old) Report(EVENT_LISTBOX, m_selection, old);
     }

@@ -99,7 +99,7 @@ void CCtrlCheckbox::Update(float dt, float time) {
     const CRectXYWH hit{m_rect.x + b0.x, m_rect.y + b0.y, b0.w, b0.h};
     if (PointInRectXYWH(Mouse(), hit) && g_leftButton == BUTTON_PRESSED) {
         m_checked = !m_checked;
-        g_uiPlaySound(UI_SOUND_CLICK);
+        g_uiPlaySound(SND_CLICK);
         Report(EVENT_CHECKBOX, m_checked ? 1 : 0, 0);
     }
 }

@@ -17,7 +17,7 @@
 #include "base/WideFormat.h"
 #include "base/WideText.h"
 #include "strings/Alphabet.h"
-#include "strings/StringIds.h"
+#include "base/content/StringIds.h"
 #include "strings/StringTexts.h"
 
 namespace {
@@ -67,13 +67,13 @@ TEST_F(StringsContentTest, LoadsWithoutAnyReport) {
 TEST_F(StringsContentTest, EveryPositionHasAUniqueIdAndAText) {
     std::set<int32_t> hashes;
     const int count = static_cast<int>(m_strings.m_entries.size()) - 1;
-    ASSERT_EQ(count, datakit::kStringCount);
+    ASSERT_EQ(count, STRING_COUNT);
     for (int i = 0; i < count; ++i) {
         EXPECT_NE(Entry(i).hash, 0) << i;
         EXPECT_TRUE(hashes.insert(Entry(i).hash).second) << "duplicate ID at " << i;
         EXPECT_GT(Entry(i).length, 0) << i;
         // Generators name strings by these IDs: each must lead back to its own position.
-        const std::u16string id = FromUtf8(std::string(datakit::kStringIds[static_cast<size_t>(i)]));
+        const std::u16string id = FromUtf8(std::string(kStringNames[static_cast<size_t>(i)]));
         EXPECT_EQ(m_strings.getStrIdx(id.c_str()), i) << ToUtf8(id);
     }
     EXPECT_EQ(Log(), "");

@@ -10,6 +10,7 @@
 #include "base/Profiles.h"
 #include "base/SaveData.h"
 #include "base/WideFormat.h"
+#include "base/content/SoundIds.h"
 #include "media/StringsManager.h"
 
 namespace {
@@ -202,7 +203,7 @@ protected:
         GameStatesTest::SetUp();
         ASSERT_EQ(g_pSoundManager.Init(2, 44100, 16), S_OK);
         LoadGameSounds();
-        ASSERT_GT(g_pSoundManager.GetSoundCount(), SOUND_MENU_MUSIC) << Log();
+        ASSERT_GT(g_pSoundManager.GetSoundCount(), SND_MUSIC_MENU) << Log();
     }
     static bool Audible(int i) {
         const SoundRecord* r = g_pSoundManager.GetRecord(i);
@@ -212,19 +213,19 @@ protected:
 
 TEST_F(GameStatesMusicTest, ATrackStillFadingOutIsTakenBack) {
     SetGameState(GAME_STATE_MAINMENU, 0, 0);
-    EXPECT_TRUE(Audible(SOUND_MENU_MUSIC));
+    EXPECT_TRUE(Audible(SND_MUSIC_MENU));
     // The intro stops the menu music with a fade; back in the menu before the fade is over,
     // the menu track must play on rather than fade to silence.
     SetGameState(GAME_STATE_INTRO, 0, 0);
-    EXPECT_TRUE(Audible(SOUND_STORY_MUSIC));
-    EXPECT_FALSE(Audible(SOUND_MENU_MUSIC));
+    EXPECT_TRUE(Audible(SND_MUSIC_LEVELS_B));
+    EXPECT_FALSE(Audible(SND_MUSIC_MENU));
     SetGameState(GAME_STATE_MAINMENU, 0, 0);
-    EXPECT_TRUE(Audible(SOUND_MENU_MUSIC));
+    EXPECT_TRUE(Audible(SND_MUSIC_MENU));
 
     // Entering the intro again while its track plays: the stop and the play leave it playing.
     SetGameState(GAME_STATE_INTRO, 0, 0);
     SetGameState(GAME_STATE_INTRO, 0, 0);
-    EXPECT_TRUE(Audible(SOUND_STORY_MUSIC));
+    EXPECT_TRUE(Audible(SND_MUSIC_LEVELS_B));
 }
 
 } // namespace

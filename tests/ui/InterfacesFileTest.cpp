@@ -2,7 +2,7 @@
 // the label flags, the name box length, dialog pages, and bad data that must only warn.
 #include "InterfacesFixture.h"
 
-#include "strings/StringIds.h"
+#include "base/content/StringIds.h"
 #include "ui/CinematicDialog.h"
 #include "ui/ListControls.h"
 #include "ui/SimpleControls.h"
@@ -161,7 +161,7 @@ TEST_F(InterfacesFile, ASecondLoadStillFindsStringsAndFonts) {
     ASSERT_EQ(m_mgr.m_definitions.size(), 1u);
     const CCtrlBase* label = m_mgr.m_definitions[0]->m_controls[0].get();
     EXPECT_EQ(label->m_fontID, 1);
-    EXPECT_EQ(label->m_stringID, datakit::StringPosition("STR_UI_BUT_OK"));
+    EXPECT_EQ(label->m_stringID, STR_UI_BUT_OK);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "Generators.h"
-#include "strings/StringIds.h"
+#include "base/content/StringIds.h"
 
 namespace datakit {
 namespace {

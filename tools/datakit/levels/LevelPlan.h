@@ -1,11 +1,12 @@
 // The campaign's 84 board levels, generated from a fixed seed per ordinal: the size grows with
 // the chapter, and each feature first appears on its own level, then mixes with the others.
 #pragma once
+#include "base/content/LevelCounts.h"
 #include "board/LevelFile.h"
 
 namespace datakit {
 
-constexpr int kBoardLevelCount = 84;
+constexpr int kBoardLevelCount = BOARD_LEVEL_COUNT;
 
 // The features a level uses, as the plan decides them for its ordinal.
 struct LevelFeatures {

@@ -2,13 +2,14 @@
 // 1024 x 1024) with the hidden objects painted into it, and where those objects are.
 #pragma once
 #include <vector>
+#include "base/content/LevelCounts.h"
 #include "paint/BsxWriter.h"
 #include "paint/Canvas.h"
 
 namespace datakit {
 
 constexpr int kSceneSize = 1024;
-constexpr int kSceneChapters = 7;
+constexpr int kSceneChapters = CHAPTER_COUNT;
 
 // The hidden objects of a chapter's scene, in screen pixels: 24 in staggered rows, jittered
 // per chapter, each at least 64 px from the picture's edges, above y 560 and 128 px apart.

@@ -413,7 +413,7 @@ Mono Decimate(const Mono& m) {
 }
 
 using Maker = Mono (*)(Rng&);
-constexpr Maker kMakers[29] = {
+constexpr Maker kMakers[SOUND_COUNT - SND_WIN] = {
     WinJingle, Click, ChainBlip, BombBlast, Thaw, TileBreak, ChainStrike, Cascade, ComboNote, CrateBreak,
     StoneBreak, PowerUpWhoosh, Lightning, ChargeFull, Ding, MagicFall, FlyWhoosh, Placeholder, ExitOpens,
     TaDa, Rest, Unlatch, StoneGrind, Fanfare, Refusal, PutBack, Hint, LockOpens, Treasure,
@@ -425,13 +425,13 @@ constexpr Maker kMakers[29] = {
 // what sounds all the time or says no.
 float PlayedLoudnessDb(int index) {
     switch (index) {
-    case 3: return -14.5f;    // a level is won
-    case 6: return -13.5f;    // the bomb
-    case 15: return -14.5f;   // lightning
-    case 4: return -17.5f;    // the click of every button
-    case 23: return -18.0f;   // pieces coming to rest, after every move
-    case 27: return -18.5f;   // a refusal is heard, not felt
-    case 28: return -17.5f;   // a tool put back
+    case SND_WIN: return -14.5f;    // a level is won
+    case SND_BOMB: return -13.5f;    // the bomb
+    case SND_LIGHTNING: return -14.5f;   // lightning
+    case SND_CLICK: return -17.5f;    // the click of every button
+    case SND_REST: return -18.0f;   // pieces coming to rest, after every move
+    case SND_REFUSE: return -18.5f;   // a refusal is heard, not felt
+    case SND_PUT_BACK: return -17.5f;   // a tool put back
     default: return -16.0f;
     }
 }
@@ -443,15 +443,15 @@ constexpr float kPeakDb = -2.5f;
 
 Effect RenderEffect(int index) {
     Effect effect;
-    if (index < 3 || index > 31) return effect;
+    if (index <= SND_MUSIC_MENU || index >= SOUND_COUNT) return effect;
     Rng rng(0x5EED0000u + static_cast<uint32_t>(index));
-    effect.samples = kMakers[index - 3](rng);
-    if (index != 20) {
+    effect.samples = kMakers[index - SND_WIN](rng);
+    if (index != SND_UNUSED) {
         // The game turns a sound down by its list volume (in hundredths of a decibel).
         const float listDb = static_cast<float>(LinearToDirectSoundVolume(kSoundTable[static_cast<size_t>(index)].maxVolume)) / 100.0f;
         LevelTo(effect.samples, PlayedLoudnessDb(index) - listDb, kPeakDb);
     }
-    if (index == 11) {
+    if (index == SND_COMBO) {
         effect.samples = Decimate(effect.samples);
         effect.rate = kRate / 2;
     }

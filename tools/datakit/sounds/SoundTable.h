@@ -1,6 +1,9 @@
 // The kit's sound list in index order: library entry, identifier, group, buffers and volume.
 #pragma once
 #include <array>
+#include <string_view>
+
+#include "base/content/SoundIds.h"
 
 namespace datakit::sound {
 
@@ -12,9 +15,9 @@ struct KitSound {
     float maxVolume;
 };
 
-constexpr int kSoundCount = 32;
+constexpr int kSoundCount = SOUND_COUNT;
 
-// Index = position; 0..2 are the looping music tracks, 20 is kept only so later indices hold.
+// Index = position; 0..2 are the looping music tracks, SND_UNUSED is kept only so later indices hold.
 constexpr std::array<KitSound, kSoundCount> kSoundTable = {{
     {"music_levels_a.ogg", "SND_MUSIC_LEVELS_A", "music", 1, 1.0f},
     {"music_levels_b.ogg", "SND_MUSIC_LEVELS_B", "music", 1, 1.0f},
@@ -49,5 +52,14 @@ constexpr std::array<KitSound, kSoundCount> kSoundTable = {{
     {"sfx_lock.ogg", "SND_LOCK", "sounds", 4, 0.9f},
     {"sfx_treasure.ogg", "SND_TREASURE", "sounds", 4, 0.9f},
 }};
+
+// The game plays these by the index that SoundIds.h names: a row out of place fails here.
+constexpr bool EachSoundAtItsIndex() {
+    for (size_t i = 0; i < kSoundTable.size(); ++i) {
+        if (kSoundNames[i] != std::string_view(kSoundTable[i].id)) return false;
+    }
+    return true;
+}
+static_assert(EachSoundAtItsIndex(), "every row of the sound table stands at its name's index");
 
 } // namespace datakit::sound

@@ -8,7 +8,7 @@
 
 #include "base/WideText.h"
 #include "strings/Alphabet.h"
-#include "strings/StringIds.h"
+#include "base/content/StringIds.h"
 #include "strings/StringTexts.h"
 
 namespace datakit {
@@ -28,7 +28,7 @@ bool WriteStrings(const fs::path& programFolder) {
     const auto strings = KitStringTexts();
     for (size_t i = 0; i < strings.size(); ++i) {
         pugi::xml_node entry = texts.append_child("String");
-        entry.append_attribute("ID") = std::string(kStringIds[i]).c_str();
+        entry.append_attribute("ID") = std::string(kStringNames[i]).c_str();
         entry.append_child(pugi::node_pcdata).set_value(ToUtf8(strings[i]).c_str());
     }
 
