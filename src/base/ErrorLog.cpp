@@ -151,8 +151,9 @@ int ReportError(int level, const char* sourceFile, int line, const char16_t* for
             g_lastWarning.clear();
         }
         WStrAppend(message, kReportChars, u"\nThe Application will now exit!\n");
-        plat::ShowMessageBox(u"Critical Error!", message, plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        // Posted first: a request to end the game while the box is up ends it with this value.
         plat::PostQuit(-2);
+        plat::ShowMessageBox(u"Critical Error!", message, plat::MsgButtons::Ok, plat::MsgIcon::Error);
     }
     return 0;
 }

@@ -84,6 +84,28 @@ std::string SocketPathIn(int fd) {
     return path;
 }
 
+enum class LockState { Taken, HeldByAnother, Unavailable };
+
+// Opens and locks the lock file at `path`; `fd` stays open unless it is Unavailable. Without a
+// lock nothing tells whether another game runs, and refusing to start would lock the player out
+// for good, so an unavailable lock lets the start through.
+LockState TakeLock(const std::string& path, int& fd) {
+    // O_NOFOLLOW: in a shared /tmp a planted symlink must not make us open someone else's file.
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "Single-instance lock %s unavailable (%s); starting anyway\n", path.c_str(),
+                     std::strerror(errno));
+        return LockState::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockState::Taken;
+    const int error = errno;
+    if (error == EWOULDBLOCK) return LockState::HeldByAnother;
+    ::close(fd);
+    fd = -1;
+    std::fprintf(stderr, "Single-instance lock %s failed (%s); starting anyway\n", path.c_str(), std::strerror(error));
+    return LockState::Unavailable;
+}
+
 } // namespace
 
 bool SingleInstance::AcquireFolder(const char16_t* gameFolder) {
@@ -92,21 +114,10 @@ bool SingleInstance::AcquireFolder(const char16_t* gameFolder) {
     std::u16string lockGamePath(gameFolder);
     if (lockGamePath.back() != u'\\') lockGamePath += u'\\';
     lockGamePath += kFolderLockName;
-    const std::string lockPath = NativePath(lockGamePath);
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        std::fprintf(stderr, "Lock %s unavailable (%s); another game might use the same files\n", lockPath.c_str(),
-                     std::strerror(errno));
-        return true;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error != EWOULDBLOCK) {
-            ::close(fd);
-            std::fprintf(stderr, "Lock %s failed (%s); another game might use the same files\n", lockPath.c_str(),
-                         std::strerror(error));
-            return true;
-        }
+    int fd = -1;
+    const LockState state = TakeLock(NativePath(lockGamePath), fd);
+    if (state == LockState::Unavailable) return true;
+    if (state == LockState::HeldByAnother) {
         const std::string socketPath = SocketPathIn(fd);
         ::close(fd);
         std::fprintf(stderr, "Another game uses the player files in this folder; asking it to come to the front\n");
@@ -130,22 +141,11 @@ bool SingleInstance::Acquire() {
     const std::string lockPath = base + ".lock";
     const std::string socketPath = base + ".sock";
 
-    // O_NOFOLLOW: in a shared /tmp a planted symlink must not make us open someone else's file.
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        // Without a lock we cannot tell whether another game runs; refusing to start would lock
-        // the player out for good, so start normally.
-        std::fprintf(stderr, "Single-instance lock %s unavailable (%s); starting anyway\n", lockPath.c_str(),
-                     std::strerror(errno));
-        return true;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int fd = -1;
+    const LockState state = TakeLock(lockPath, fd);
+    if (state == LockState::Unavailable) return true;
+    if (state == LockState::HeldByAnother) {
         ::close(fd);
-        if (errno != EWOULDBLOCK) {
-            std::fprintf(stderr, "Single-instance lock %s failed (%s); starting anyway\n", lockPath.c_str(),
-                         std::strerror(errno));
-            return true;
-        }
         SendRaiseRequest(socketPath);
         return false;
     }

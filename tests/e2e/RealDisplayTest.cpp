@@ -189,7 +189,7 @@ bool ProcessGone(pid_t pid) {
     return stat.empty() || close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
 }
 
-// A copy of the program without its data: the strings file is missing, which is critical.
+// A copy of the program without its data, which is critical.
 fs::path ProgramWithoutData(const fs::path& world) {
     const fs::path program = world / "program" / "tolvaren";
     fs::create_directories(program.parent_path());
@@ -211,15 +211,15 @@ TEST_F(RealDisplay, ACriticalBoxEndsOnTermAndItsHelperGoesWithTheGame) {
         ASSERT_TRUE(game.Running()) << game.Stderr();
         ::kill(game.Pid(), signal);
         if (signal == SIGTERM) {
-            // Ended as after the box's OK: with the critical report's status.
+            // Ended as after the box's OK: with the critical report's status, and its text on
+            // standard error, since the player did not read it.
             EXPECT_EQ(game.WaitExitCode(30s), 254) << game.Stderr();
+            EXPECT_NE(game.Stderr().find("CRITICAL ERROR in"), std::string::npos) << game.Stderr();
         } else {
             EXPECT_TRUE(WaitFor([&] { return !game.Running(); }, 30s));
         }
         for (const pid_t helper : helpers)
             EXPECT_TRUE(WaitFor([&] { return ProcessGone(helper); }, 10s)) << "helper " << helper << " outlived the game";
-        const std::string log = ReadText(world / "share" / "Brenvik" / "Tolvaren" / "error.log");
-        EXPECT_NE(log.find("Failed loading strings XML"), std::string::npos) << log;
     }
 }
 
