@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
 #include <dlfcn.h>
 
@@ -28,12 +29,16 @@ using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
 using InternAtomFn = Atom (*)(Display*, const char*, Bool);
 using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using GetNormalHintsFn = Status (*)(Display*, Window, XSizeHints*, long*);
+using SetNormalHintsFn = void (*)(Display*, Window, XSizeHints*);
 
 struct XFunctions {
     GetWindowAttributesFn getWindowAttributes = nullptr;
     SetErrorHandlerFn setErrorHandler = nullptr;
     InternAtomFn internAtom = nullptr;
     ChangePropertyFn changeProperty = nullptr;
+    GetNormalHintsFn getNormalHints = nullptr;
+    SetNormalHintsFn setNormalHints = nullptr;
 };
 
 const XFunctions& X() {
@@ -46,6 +51,8 @@ const XFunctions& X() {
         f.setErrorHandler = reinterpret_cast<SetErrorHandlerFn>(dlsym(library, "XSetErrorHandler"));
         f.internAtom = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
         f.changeProperty = reinterpret_cast<ChangePropertyFn>(dlsym(library, "XChangeProperty"));
+        f.getNormalHints = reinterpret_cast<GetNormalHintsFn>(dlsym(library, "XGetWMNormalHints"));
+        f.setNormalHints = reinterpret_cast<SetNormalHintsFn>(dlsym(library, "XSetWMNormalHints"));
         return f;
     }();
     return functions;
@@ -158,6 +165,16 @@ void MapFullScreen(SDL_Window* window) {
     if (state == None || fullScreen == None) return;
     X().changeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
                        reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    // The fixed window's size limits would keep the full-screen window at 1024 x 768 until SDL
+    // lifts them after the mapping; lifted now (SDL sets them again when it goes back).
+    if (X().getNormalHints && X().setNormalHints) {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (X().getNormalHints(display, xwindow, &hints, &supplied) != 0) {
+            hints.flags &= ~(PMinSize | PMaxSize);
+            X().setNormalHints(display, xwindow, &hints);
+        }
+    }
 #else
     (void)window;
 #endif
