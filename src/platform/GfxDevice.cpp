@@ -836,11 +836,13 @@ bool Device::Impl::EnsureScratch(int width, int height) {
 
 VertexBuffer::~VertexBuffer() {
     detail::BeforeGlResourceChange(this);
+    detail::GlResourceGone(this);
     if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
 }
 
 IndexBuffer::~IndexBuffer() {
     detail::BeforeGlResourceChange(this);
+    detail::GlResourceGone(this);
     if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
 }
 

@@ -176,6 +176,7 @@ struct Device::Impl : SetStates, detail::GlResourceWatcher {
         shadow.window = false;
     }
     void BeforeResourceChange(const void* resource) override;
+    void ResourceGone(const void* resource) override;
     void MakeClear(uint32_t argb, float z, bool fast);
     void MakePrimitives(const RecordedCommand& c, const uint8_t* vertices);
     void MakeQuadRuns(const RecordedCommand& c, const uint8_t* vertices, const Device::QuadRun* runs,

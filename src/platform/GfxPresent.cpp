@@ -264,4 +264,22 @@ void Device::Impl::BeforeResourceChange(const void* resource) {
     if (cur.made == 0 && !lastInFrame && last.References(resource)) RedrawLast();
 }
 
+// A texture or buffer still set when it is destroyed is set no longer: the next frame's states
+// must not name one that is gone (its address may come back for another).
+void Device::Impl::ResourceGone(const void* resource) {
+    for (Texture*& t : textures)
+        if (t == resource) {
+            t = nullptr;
+            statesChanged = true;
+        }
+    if (stream == resource) {
+        stream = nullptr;
+        statesChanged = true;
+    }
+    if (indices == resource) {
+        indices = nullptr;
+        statesChanged = true;
+    }
+}
+
 } // namespace plat

@@ -25,6 +25,10 @@ void BeforeGlResourceChange(const void* resource) {
     if (g_watcher) g_watcher->BeforeResourceChange(resource);
 }
 
+void GlResourceGone(const void* resource) {
+    if (g_watcher) g_watcher->ResourceGone(resource);
+}
+
 uint64_t NextResourceSerial() { return ++g_serial; }
 
 void AddGlContextUser(GlContextUser* user) {

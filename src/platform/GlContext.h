@@ -23,12 +23,15 @@ void RemoveGlContextUser(GlContextUser* user);
 class GlResourceWatcher {
 public:
     virtual void BeforeResourceChange(const void* resource) = 0;
+    // The resource is being destroyed: nothing may keep its address past this.
+    virtual void ResourceGone(const void* resource) = 0;
 protected:
     ~GlResourceWatcher() = default;
 };
 void SetGlResourceWatcher(GlResourceWatcher* watcher);        // null: none
 void RemoveGlResourceWatcher(GlResourceWatcher* watcher);     // if it is the one set
 void BeforeGlResourceChange(const void* resource);
+void GlResourceGone(const void* resource);
 // A number no other resource of the process has had: an address can come back for a new one.
 uint64_t NextResourceSerial();
 

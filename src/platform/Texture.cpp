@@ -63,6 +63,7 @@ Texture::Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, Tex
 Texture::~Texture() {
     BeforeChange();
     NoteChanging();
+    detail::GlResourceGone(this);
     --s_live;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
