@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "base/GameRand.h"
 #include "base/TickTable.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "board/BoardSounds.h"
 #include "board/Playground.h"

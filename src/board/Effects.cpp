@@ -10,6 +10,7 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "board/BoardEffect.h"

@@ -7,6 +7,7 @@
 #include "base/GameRand.h"
 #include "base/InputState.h"
 #include "base/TickTable.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
@@ -62,7 +63,7 @@ void CPlayground::FrameMove(float dt, float time) {
 }
 
 void CPlayground::UpdateMenuButton(float dt) {
-    const CRectXYWH r = m_igmSprites.GetFrameRect(0, 9);
+    const CRectXYWH r = m_igmSprites.GetFrameRect(IGM_PANEL, 9);
     if (m_phase == PHASE_PLAY && MouseInRectXYWH(r)) {
         g_menuButtonHover = std::min(g_menuButtonHover + 10 * dt, 1.0f);
         if (g_leftButton == BUTTON_PRESSED) {
@@ -126,7 +127,7 @@ void CPlayground::UpdateZoomAndGauges(float dt) {
 }
 
 void CPlayground::UpdateTimeBarBubbles(float dt) {
-    const CRectXYWH box = m_igmSprites.GetFrameRect(2, 0);
+    const CRectXYWH box = m_igmSprites.GetFrameRect(IGM_TIME_BAR, 0);
     const int w = std::max(box.w, 1);
     for (STimeBarBubble& b : g_timeBarBubbles) {
         b.y += b.speed * dt;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "base/GameRand.h"
+#include "base/content/AnimIds.h"
 #include "board/BoardRecords.h"
 #include "media/ParticleManager.h"
 

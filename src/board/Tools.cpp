@@ -2,6 +2,7 @@
 // target and then run step by step until it strikes.
 #include <algorithm>
 #include "base/GameRand.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "board/Playground.h"

@@ -3,6 +3,7 @@
 // seeded generator gives the same effect on every compiler.
 #include <cmath>
 #include <numbers>
+#include "base/content/AnimIds.h"
 #include "media/ParticleManager.h"
 #include "base/GameRand.h"
 
@@ -46,7 +47,7 @@ void CParticleManager::EmitBurst(float x, float y, uint32_t colour, uint8_t mask
     AddStill(*this, x, y, Still{10, 0.6f, 0.6f, 2.4f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
     AddStill(*this, x, y, Still{11, 1.2f, 1.4f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
     for (int group = 0; group < 2; ++group) {
-        const int anim = group == 0 ? 2 : 1;
+        const int anim = group == 0 ? PARTICLE_SPARK : PARTICLE_TWINKLE;
         const uint32_t c = group == 0 ? colour : kWhite;
         for (int i = 0; i < 20; ++i) {
             const float theta = R(0.0f, kTurn);

@@ -81,6 +81,7 @@ bool WriteStory(const fs::path& programFolder) {
     uint32_t seed = 0x5709u;
     for (const Page& page : kPages) {
         BsxWriter bsx;
+        bsx.ExpectAnimations(kStoryAnimNames);
         const int pictureSheet = bsx.AddSheet(std::string(page.name) + ".png", kW, kH);
         const int panels = bsx.AddSheet(std::string(page.name) + "_panels.png");
         std::vector<int> frames;
