@@ -10,7 +10,7 @@ constexpr size_t MAX_PATH_CHARS = 260;
 // leaves room for this (and the terminator).
 constexpr size_t LONGEST_USER_FILE_NAME = 11 + 4;
 
-extern char16_t g_exeFolder[MAX_PATH_CHARS];     // program folder, trailing backslash
+extern char16_t g_exeFolder[MAX_PATH_CHARS];     // folder of Data/ and Splashes/: the program's, or share/tolvaren/ when installed; trailing backslash
 extern char16_t g_userFolder[MAX_PATH_CHARS];    // per-user folder, trailing backslash
 extern char16_t g_dataFolder[MAX_PATH_CHARS];    // "<exe>Data", no trailing backslash
 extern char16_t g_tempFilePath[MAX_PATH_CHARS];  // "<user>data.tmp"

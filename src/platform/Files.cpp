@@ -269,21 +269,43 @@ int RemoveStaleTemporaries(const char16_t* gameFolder) {
     return removed;
 }
 
-std::u16string ExecutablePath() {
+namespace {
+// The running program's own path, as the system has it; empty when it cannot be read.
+std::string NativeExecutablePath() {
     std::string buf(PATH_MAX, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return {};
     buf.resize(static_cast<size_t>(n));
-    return GamePath(buf);
+    return buf;
+}
+} // namespace
+
+std::u16string ExecutablePath() {
+    const std::string native = NativeExecutablePath();
+    if (native.empty()) return {};
+    return GamePath(native);
 }
 
 std::u16string ExecutableFolder() {
-    std::string buf(PATH_MAX, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    if (n <= 0) return {};
-    buf.resize(static_cast<size_t>(n));
+    const std::string native = NativeExecutablePath();
+    if (native.empty()) return {};
     // Cut in the native form: the program's own name may hold a backslash.
-    return AdoptSystemFolder(NativeFolderOf(buf));
+    return AdoptSystemFolder(NativeFolderOf(native));
+}
+
+std::u16string InstalledDataFolder() {
+    const std::string native = NativeExecutablePath();
+    if (native.empty()) return {};
+    // /proc/self/exe has every link resolved, so a program started through a link in PATH
+    // still finds the prefix it was installed under.
+    const std::string prefix = NativeFolderOf(NativeFolderOf(native));
+    return AdoptSystemFolder((prefix == "/" ? std::string() : prefix) + "/share/tolvaren");
+}
+
+bool FolderExists(const char16_t* gamePath) {
+    if (!gamePath || !*gamePath) return false;
+    struct stat st {};
+    return ::stat(NativePath(gamePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::u16string UserDataBase() {

@@ -32,6 +32,7 @@ FILE* OpenFile(const char16_t* gamePath, const char* mode);
 HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, size_t maxBytes = SIZE_MAX);
 
 bool FileExists(const char16_t* gamePath);
+bool FolderExists(const char16_t* gamePath);
 bool CreateFolder(const char16_t* gamePath);            // true also when it already exists
 bool CreateFolderLevels(const char16_t* gamePath);      // every missing level of the path too
 bool RemoveFile(const char16_t* gamePath);
@@ -55,6 +56,9 @@ bool IsSafeFileName(const char16_t* name);
 std::u16string ExecutablePath();
 // The program's folder as an adopted system folder (trailing backslash); empty when unknown.
 std::u16string ExecutableFolder();
+// Where an installed game keeps its data: "<prefix>/share/tolvaren/" for a program installed as
+// "<prefix>/bin/tolvaren", as an adopted system folder; empty when the program's path is unknown.
+std::u16string InstalledDataFolder();
 // The per-user data base folder ($XDG_DATA_HOME or ~/.local/share), without a trailing
 // separator; empty when it cannot be had.
 std::u16string UserDataBase();

@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Framework.h"
 #include "platform/System.h"
+#include "platform/WindowIcon.h"
 #include "screens/Back.h"
 #include "base/DrawingServices.h"
 #include "base/ErrorLog.h"
@@ -169,6 +170,32 @@ bool BuildUserFolder() {
     return false;
 }
 
+namespace {
+// The desktop's menu entry shows the same picture.
+void SetGameWindowIcon() {
+    char16_t icon[MAX_PATH_CHARS] = {};
+    if (!FormatPath(icon, MAX_PATH_CHARS, u"%sData\\interfaces\\icon.png", g_exeFolder)) return;
+    if (FAILED(plat::SetWindowIcon(icon)))
+        LogMessageW(u"The window icon %s could not be read; the window keeps the desktop's default icon.\n", icon);
+}
+} // namespace
+
+bool LocateDataFolder() {
+    char16_t data[MAX_PATH_CHARS] = {};
+    if (FormatPath(data, MAX_PATH_CHARS, u"%sData", g_exeFolder) && plat::FolderExists(data)) return true;
+    const std::u16string installed = plat::InstalledDataFolder();
+    char16_t installedData[MAX_PATH_CHARS] = {};
+    if (!installed.empty() && FormatPath(installedData, MAX_PATH_CHARS, u"%sData", installed.c_str()) &&
+        plat::FolderExists(installedData)) {
+        WStrCopy(g_exeFolder, MAX_PATH_CHARS, installed.c_str());
+        return true;
+    }
+    ReportError(REPORT_CRITICAL, __FILE__, __LINE__,
+                u"The game's data could not be found: there is no Data folder in %s nor in %s.", g_exeFolder,
+                installed.empty() ? u"an installed game's share folder" : installed.c_str());
+    return false;
+}
+
 bool BuildDataPaths() {
     const bool temp = FormatPath(g_tempFilePath, MAX_PATH_CHARS, u"%sdata.tmp", g_userFolder);
     const bool data = FormatPath(g_dataFolder, MAX_PATH_CHARS, u"%sData", g_exeFolder);
@@ -194,6 +221,7 @@ int WinMain() {
         return plat::QuitValue();
     }
     // The loop never runs, so the critical report's quit value is the exit code.
+    if (!LocateDataFolder()) return plat::QuitValue();
     if (!BuildUserFolder()) return plat::QuitValue();
     BuildDataPaths();
     // The lock proves no other game of this user is between a temporary and its rename.
@@ -222,6 +250,7 @@ int WinMain() {
     char16_t title[MAX_PATH_CHARS] = {};
     if (const char16_t* text = StringText(STR_WINDOW_TITLE)) FormatW(title, MAX_PATH_CHARS, u"%s", text);
     if (FAILED(plat::CreateGameWindow(title))) LogMessageA("The game window could not be created.\n");
+    else SetGameWindowIcon();
     // The device fires OnCreateDevice and OnResetDevice.
     if (FAILED(plat::CreateDevice(true, plat::kFrameWidth, plat::kFrameHeight)))
         LogMessageA("The drawing device could not be created.\n");

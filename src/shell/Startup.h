@@ -30,6 +30,10 @@ bool ModifyDeviceSettings(const plat::DeviceCaps& caps);
 void GetDXVersion(int* major, int* minor, char16_t* letter);
 
 // Start-up steps, exposed so they can run on their own.
+// The folder that holds the game's Data: the program's own folder (the build tree), or, for an
+// installed program in <prefix>/bin/, <prefix>/share/tolvaren/, which then becomes g_exeFolder.
+// When neither holds a Data folder: a critical report naming both, and false.
+bool LocateDataFolder();
 // The per-user folder below the user's data folder, created level by level, or the program
 // folder's "UserData\" when that cannot be had or cannot hold the game's longest file name (the
 // reason goes to the log at InitApp); g_exeFolder must be set. When neither can be had: a

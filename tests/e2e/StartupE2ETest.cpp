@@ -70,9 +70,9 @@ TEST_F(GameE2ETest, SecondStartLeavesTheFirstRunning) {
 }
 
 TEST_F(GameE2ETest, MissingStringsFileIsReportedAndEnds) {
-    // The program finds its data beside itself, so a copy in a folder without Data/ has none.
+    // The program finds its data beside itself, so a copy beside an empty Data/ has no strings.
     const fs::path program = m_world / "program" / "tolvaren";
-    fs::create_directories(program.parent_path());
+    fs::create_directories(program.parent_path() / "Data");
     fs::copy_file(TOLVAREN_EXE, program);
 
     GameProcess game(program, m_world, "game");

@@ -21,4 +21,5 @@ bool WriteStory(const fs::path& programFolder);       // Data/story/intro1..5, e
 bool WriteBackgrounds(const fs::path& programFolder); // Data/backgrounds/back1..7
 bool WriteBookMeshes(const fs::path& programFolder);   // Data/3d/*.mesh: covers, pages, screen page
 bool WriteInterlevel(const fs::path& programFolder);   // Data/interlevel/interlevel.bsx + its sheets
+bool WriteIcons(const fs::path& programFolder);        // icons/hicolor/<n>x<n>/apps/tolvaren.png, Data/interfaces/icon.png
 }

@@ -21,6 +21,7 @@ bool WriteAll(const std::string& programFolder) {
         {"main menu", WriteMainMenu}, {"story", WriteStory}, {"backgrounds", WriteBackgrounds},
         {"book meshes", WriteBookMeshes},
         {"book screen", WriteInterlevel},
+        {"icons", WriteIcons},
     };
     for (const Step& step : steps) {
         if (!step.run(root)) {

@@ -14,6 +14,8 @@ constexpr int kPieceKinds = 10;
 Shape PieceOutline(int kind, float cx, float cy, float r);
 // A cut gem of `kind`, lit from the top left, filling a 64 x 64 canvas.
 Canvas PaintPiece(int kind);
+// The same gem painted onto `art` at any size: centred on (cx, cy) with radius r (25 on the board).
+void PaintPieceAt(Canvas& art, int kind, float cx, float cy, float r);
 uint32_t PieceColour(int kind);
 
 // Data/levels/tiles1.bsx and its sheets.

@@ -43,23 +43,30 @@ Shape PieceOutline(int kind, float cx, float cy, float r) {
     }
 }
 
+void PaintPieceAt(Canvas& art, int kind, float cx, float cy, float r) {
+    // The board's 64 px piece has radius 25; every offset, width and feature scales with it.
+    const float s = r / 25.0f;
+    const Rgba base = C(PieceColour(kind));
+    const Shape body = PieceOutline(kind, cx, cy, r);
+    art.Shadow(body, 2 * s, 3 * s, 4 * s, C(palette::kShadow));
+    art.Fill(body, Brush::Radial(cx - 9 * s, cy - 11 * s, 40 * s,
+                                 {ColorStop{0, Lighter(base, 0.45f)}, ColorStop{0.45f, base}, ColorStop{1, Darker(base, 0.45f)}}));
+    art.Noise(body, 11u + static_cast<uint32_t>(kind), 6 * s, 0.05f);
+    const Shape facet = Inflate(body, -8 * s);
+    art.Fill(facet, Brush::Linear(cx - 11 * s, cy - 11 * s, WithAlpha(Lighter(base, 0.6f), 0.55f), cx + 13 * s,
+                                  cy + 15 * s, WithAlpha(Darker(base, 0.2f), 0.25f)));
+    art.Stroke(facet, 1.2f * s, Brush::Solid(WithAlpha(Lighter(base, 0.7f), 0.45f)));
+    art.Stroke(body, 2.0f * s, Brush::Solid(Darker(base, 0.55f)));
+    const Shape gloss = Intersect(Ellipse(cx - 6 * s, cy - 12 * s, 13 * s, 7 * s), Inflate(body, -3 * s));
+    art.Fill(gloss, Brush::Linear(cx + s, cy - 19 * s, WithAlpha(C(palette::kWhite), 0.85f), cx + s, cy - 5 * s,
+                                  WithAlpha(C(palette::kWhite), 0.05f)));
+    art.Fill(Circle(cx + 10 * s, cy + 9 * s, 2.2f * s), Brush::Solid(WithAlpha(C(palette::kWhite), 0.7f)));
+}
+
 Canvas PaintPiece(int kind) {
     Canvas art(kCell, kCell);
     const float c = kCell / 2.0f;
-    const Rgba base = C(PieceColour(kind));
-    const Shape body = PieceOutline(kind, c - 1, c - 1, 25);
-    art.Shadow(body, 2, 3, 4, C(palette::kShadow));
-    art.Fill(body, Brush::Radial(c - 10, c - 12, 40,
-                                 {ColorStop{0, Lighter(base, 0.45f)}, ColorStop{0.45f, base}, ColorStop{1, Darker(base, 0.45f)}}));
-    art.Noise(body, 11u + static_cast<uint32_t>(kind), 6, 0.05f);
-    const Shape facet = Inflate(body, -8);
-    art.Fill(facet, Brush::Linear(c - 12, c - 12, WithAlpha(Lighter(base, 0.6f), 0.55f), c + 12, c + 14,
-                                  WithAlpha(Darker(base, 0.2f), 0.25f)));
-    art.Stroke(facet, 1.2f, Brush::Solid(WithAlpha(Lighter(base, 0.7f), 0.45f)));
-    art.Stroke(body, 2.0f, Brush::Solid(Darker(base, 0.55f)));
-    const Shape gloss = Intersect(Ellipse(c - 7, c - 13, 13, 7), Inflate(body, -3));
-    art.Fill(gloss, Brush::Linear(c, c - 20, WithAlpha(C(palette::kWhite), 0.85f), c, c - 6, WithAlpha(C(palette::kWhite), 0.05f)));
-    art.Fill(Circle(c + 9, c + 8, 2.2f), Brush::Solid(WithAlpha(C(palette::kWhite), 0.7f)));
+    PaintPieceAt(art, kind, c - 1, c - 1, 25);
     return art;
 }
 
