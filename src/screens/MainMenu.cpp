@@ -121,7 +121,8 @@ void CBack::EmitMenuParticles() {
         const float scaleSpeed = RandRange(0.6f, 1.2f);
         const float rotation = RandRange(-1.0f, 1.0f);
         const float rotationSpeed = RandRange(-0.4f, 0.4f);
-        g_particleManager.AddParticle(PARTICLE_DRIFT, false, frame, &p, nullptr, &velocity, life, scale, scaleSpeed, rotation,
+        g_particleManager.AddParticle(PARTICLE_DRIFT, false, frame, &p, nullptr, &velocity, life, scale, scaleSpeed,
+                                      rotation,
                                       rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 2);
     }
     if (TickFired(400)) {
@@ -132,7 +133,7 @@ void CBack::EmitMenuParticles() {
             const float scale = RandRange(2.6f, 3.4f);
             const float rotation = RandRange(-0.5f, 0.5f) + (ray == 1 ? kPi : 0.0f);
             const float rotationSpeed = RandRange(-0.2f, 0.2f);
-            g_particleManager.AddParticle(14, false, 1, &at, nullptr, nullptr, life, scale, 0.6f, rotation,
+            g_particleManager.AddParticle(PARTICLE_LIGHT, false, 1, &at, nullptr, nullptr, life, scale, 0.6f, rotation,
                                           rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 4);
         }
     }
@@ -158,7 +159,8 @@ void CBack::UpdateMainMenu(float dt) {
                 const plat::Vec2 at{r.x + 10.0f + RandRange(0.0f, static_cast<float>(r.w - 20)),
                                     r.y + 10.0f + RandRange(0.0f, static_cast<float>(r.h - 20))};
                 const float scale = RandRange(0.6f, 0.8f);
-                g_particleManager.AddParticle(1, false, 0, &at, nullptr, nullptr, 1.0f, scale, 0.2f, 0.0f, 0.0f, 0.4f,
+                g_particleManager.AddParticle(PARTICLE_TWINKLE, false, 0, &at, nullptr, nullptr, 1.0f, scale, 0.2f,
+                                              0.0f, 0.0f, 0.4f,
                                               0.4f, 0x66FFFFFFu, 0x40);
             }
             if (m_menuClicked[i]) glow = std::max(-1.0f, glow - kGlowSpeed * dt);

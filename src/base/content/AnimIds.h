@@ -25,7 +25,8 @@ struct AnimName {
     X(UI_ANIM_STARS, 11, "A_STARS") \
     X(UI_ANIM_HINT_MARKS, 12, "A_HINTMARKS") \
     X(UI_ANIM_HINT_ARROW, 13, "A_HINTARROW") \
-    X(UI_ANIM_SPEECH, 14, "A_SPEECH")
+    X(UI_ANIM_SPEECH, 14, "A_SPEECH") \
+    // the end of the list; every entry line ends in a backslash
 
 // The board's pieces and floor (tiles1.bsx); TILES_PIECES + kind is the piece of a colour kind.
 #define TOLVAREN_TILES_ANIMS(X) \
@@ -48,7 +49,8 @@ struct AnimName {
     X(TILES_CRATES, 25, "ANIM_CRATES") \
     X(TILES_JOKER, 26, "ANIM_JOKER") \
     X(TILES_STONE, 27, "ANIM_STONE") \
-    X(TILES_TREASURE, 28, "ANIM_TREASURE")
+    X(TILES_TREASURE, 28, "ANIM_TREASURE") \
+    // the end of the list; every entry line ends in a backslash
 
 // The board's side panel and in-game interface.
 #define TOLVAREN_IGM_ANIMS(X) \
@@ -60,7 +62,8 @@ struct AnimName {
     X(IGM_CHAIN_ARROW, 5, "ANIM_IGM_CHAIN_ARROW") \
     X(IGM_INVENTORY, 6, "ANIM_IGM_INVENTORY") \
     X(IGM_TOOLS, 7, "ANIM_IGM_TOOLS") \
-    X(IGM_SWEEP, 8, "ANIM_IGM_SWEEP")
+    X(IGM_SWEEP, 8, "ANIM_IGM_SWEEP") \
+    // the end of the list; every entry line ends in a backslash
 
 // The particle sprites (Data/particles.bsx).
 #define TOLVAREN_PARTICLE_ANIMS(X) \
@@ -95,7 +98,8 @@ struct AnimName {
     X(PARTICLE_DEBRIS, 28, "PARTICLE_DEBRIS") \
     X(PARTICLE_EMBER, 29, "PARTICLE_EMBER") \
     X(PARTICLE_SNOW, 30, "PARTICLE_SNOW") \
-    X(PARTICLE_BLOSSOM, 31, "PARTICLE_BLOSSOM")
+    X(PARTICLE_BLOSSOM, 31, "PARTICLE_BLOSSOM") \
+    // the end of the list; every entry line ends in a backslash
 
 // The mini-games' frame and tiles.
 #define TOLVAREN_MINIGAME_ANIMS(X) \
@@ -104,11 +108,13 @@ struct AnimName {
     X(MG_ANIM_TRAY_ITEM, 2, "ANIM_MG_TRAY_ITEM") \
     X(MG_ANIM_TILE_PANEL, 3, "ANIM_MG_TILE_PANEL") \
     X(MG_ANIM_TILES, 4, "ANIM_MG_TILES") \
-    X(MG_ANIM_PREVIEW_MASK, 5, "ANIM_MG_PREVIEW_MASK")
+    X(MG_ANIM_PREVIEW_MASK, 5, "ANIM_MG_PREVIEW_MASK") \
+    // the end of the list; every entry line ends in a backslash
 
 // A mini-game's chapter picture.
 #define TOLVAREN_PICTURE_ANIMS(X) \
-    X(PICTURE_ANIM, 0, "ANIM_PICTURE")
+    X(PICTURE_ANIM, 0, "ANIM_PICTURE") \
+    // the end of the list; every entry line ends in a backslash
 
 // The book screen between levels.
 #define TOLVAREN_BOOK_ANIMS(X) \
@@ -116,7 +122,8 @@ struct AnimName {
     X(BOOK_ANIM_BUTTONS, 1, "IL_BUTTONS") \
     X(BOOK_ANIM_MARKERS, 2, "IL_MARKERS") \
     X(BOOK_ANIM_ICONS, 3, "IL_ICONS") \
-    X(BOOK_ANIM_TITLE, 4, "IL_TITLE")
+    X(BOOK_ANIM_TITLE, 4, "IL_TITLE") \
+    // the end of the list; every entry line ends in a backslash
 
 // The main menu.
 #define TOLVAREN_MENU_ANIMS(X) \
@@ -124,11 +131,13 @@ struct AnimName {
     X(MENU_ANIM_ORNAMENT, 1, "MM_ORNAMENT") \
     X(MENU_ANIM_FOREGROUND, 2, "MM_FOREGROUND") \
     X(MENU_ANIM_SPOTS, 3, "MM_SPOTS") \
-    X(MENU_ANIM_EMBLEM, 4, "MM_EMBLEM")
+    X(MENU_ANIM_EMBLEM, 4, "MM_EMBLEM") \
+    // the end of the list; every entry line ends in a backslash
 
 // The story pages.
 #define TOLVAREN_STORY_ANIMS(X) \
-    X(STORY_ANIM_PAGES, 0, "STORY_PAGE")
+    X(STORY_ANIM_PAGES, 0, "STORY_PAGE") \
+    // the end of the list; every entry line ends in a backslash
 
 #define TOLVAREN_ANIM_ENUM(name, index, id) name = index,
 #define TOLVAREN_ANIM_NAME(name, index, id) AnimName{name, id},
