@@ -1,7 +1,7 @@
 // Debris recipes of removed pieces. Frames come from the level data for tiles and from the
-// piece kind for the fly-off, so they are held inside the animation the art provides.
+// piece kind for the fly-off; the particle art holds every frame they can name (a frame it
+// lacks draws nothing rather than a wrong picture).
 #include "board/RemovalDebris.h"
-#include <algorithm>
 #include <cmath>
 #include "base/GameRand.h"
 #include "base/content/AnimIds.h"
@@ -14,16 +14,11 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 const plat::Vec2 kGravity{0, 1000};
 
-int Frame(int anim, int frame) {
-    const int count = g_particleManager.m_sprites.GetFrameCount(anim);
-    return std::clamp(frame, 0, std::max(count - 1, 0));
-}
-
 plat::Vec2 InCell(const CBoardPiece& p) { return {p.m_pos.x + GameRandRange(0, 64), p.m_pos.y + GameRandRange(0, 64)}; }
 
 void Add(int anim, int frame, plat::Vec2 pos, const plat::Vec2* accel, plat::Vec2 vel, float life, float scale,
          float scaleSpeed, float rotation, float spin, float fadeOut, float fadeIn, uint8_t mask = 8, bool animated = false) {
-    g_particleManager.AddParticle(anim, animated, Frame(anim, frame), &pos, accel, &vel, life, scale, scaleSpeed, rotation,
+    g_particleManager.AddParticle(anim, animated, frame, &pos, accel, &vel, life, scale, scaleSpeed, rotation,
                                   spin, fadeOut, fadeIn, kWhite, mask);
 }
 
@@ -106,7 +101,6 @@ void AddSparkle(float x, float y, float scaleLo, float scaleHi, float spin) {
     const plat::Vec2 pos{x, y}, still{0, 0};
     const float life = GameRandRange(1.0f, 1.4f), scale = GameRandRange(scaleLo, scaleHi);
     const float rotation = GameRandRange(0, kTwoPi), speed = GameRandRange(-spin, spin);
-    g_particleManager.AddParticle(PARTICLE_LIGHT, false, Frame(PARTICLE_LIGHT, 4), &pos, nullptr, &still, life, scale,
-                                  -0.2f, rotation, speed,
+    g_particleManager.AddParticle(PARTICLE_LIGHT, false, 4, &pos, nullptr, &still, life, scale, -0.2f, rotation, speed,
                                   0.4f, 0.4f, 0x88CDD4FBu, 0x20);
 }

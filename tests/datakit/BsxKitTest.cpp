@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include "FramePixels.h"
 #include "Generators.h"
+#include "base/WideText.h"
 #include "media/SpriteCollection.h"
 #include "media/SpriteTestSupport.h"
 
@@ -83,6 +85,44 @@ TEST(BsxKit, SpritesAreTheSameBytesEveryRun) {
         ++files;
     }
     EXPECT_GE(files, 2);
+}
+
+// A dialog hides what lies behind it: the bodies of the window, the framed boxes, the list, the
+// tooltip and the story pages are opaque wherever they are tiled (centre pieces and the inner
+// half of the edge pieces); only shadows and rims outside the box may fade.
+TEST(BsxKit, DialogBodiesAreOpaque) {
+    TempFolder tmp;
+    plat::Device device;
+    SpriteCollection coll;
+    coll.OnCreateDevice(&device);
+    ASSERT_EQ(coll.loadSpriteXML(TempFolder::GamePath(fs::path(TOLVAREN_BIN_DIR) / "Data" / "interfaces" / "interface.bsx").c_str()), S_OK)
+        << tmp.Log();
+    framepixels::FramePixels pixels(coll);
+    auto opaque = [&](int anim, int frame, CRectXYWH area) {
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                ASSERT_EQ(pixels.AlphaAt(anim, frame, x, y), 255u) << "animation " << anim << " frame " << frame << " at " << x << "," << y;
+    };
+    opaque(0, 4, coll.GetFrameRect(0, 4));   // the window's fill
+    // The window's side strips run down the body's edges; the header and foot close it.
+    const CRectXYWH top = coll.GetFrameRect(0, 0), bottom = coll.GetFrameRect(0, 3);
+    opaque(0, 0, {top.x + 8, top.y + top.h - 2, top.w - 16, 2});
+    opaque(0, 3, {bottom.x + 8, bottom.y, bottom.w - 16, 2});
+    const char* boxes[] = {"A_LISTBOX", "A_TOOLTIP", "A_FRAME", "A_DIALOG", "A_SPEECH"};
+    for (const char* id : boxes) {
+        SCOPED_TRACE(id);
+        const int anim = coll.GetAnimIdx(FromUtf8(id).c_str());
+        ASSERT_GE(anim, 0);
+        const CRectXYWH centre = coll.GetFrameRect(anim, 4);
+        opaque(anim, 4, centre);
+        // Edge pieces: the half that lies toward the centre (top edge: its lower rows, and so on).
+        const CRectXYWH t = coll.GetFrameRect(anim, 1), l = coll.GetFrameRect(anim, 3);
+        const CRectXYWH r = coll.GetFrameRect(anim, 5), b = coll.GetFrameRect(anim, 7);
+        opaque(anim, 1, {t.x, t.y + t.h - 2, t.w, 2});
+        opaque(anim, 3, {l.x + l.w - 2, l.y, 2, l.h});
+        opaque(anim, 5, {r.x, r.y, 2, r.h});
+        opaque(anim, 7, {b.x, b.y, b.w, 2});
+    }
 }
 
 } // namespace

@@ -223,6 +223,41 @@ TEST_F(LevelsKitTest, EveryFileKeepsTheRulesOfTheBoard) {
     }
 }
 
+// The camera opens on the start cell with its corner drawn at (384, 384); at zoom 1 the board
+// shows right of the time bar (which stands along the left edge up to x 30) and left of the
+// panel (x 856), below the top bar (y 50). The first view rests (the start lies where the
+// camera may stay) and no other board cell it may rest on would show more playable cells whole.
+TEST_F(LevelsKitTest, TheOpeningViewShowsAsMuchOfTheBoardAsTheScreenHolds) {
+    for (int o = 0; o < datakit::kBoardLevelCount; ++o) {
+        SCOPED_TRACE(o);
+        CPlayground board;
+        Build(board, MODE_SWAP, o);
+        auto shown = [&](int cx, int cy) {
+            int n = 0;
+            for (int x = 0; x < board.m_width; ++x)
+                for (int y = 0; y < board.m_height; ++y) {
+                    const int sx = 64 * (x - cx) + 384, sy = 64 * (y - cy) + 384;
+                    n += board.m_cells[static_cast<size_t>(x)][static_cast<size_t>(y)].m_playable && sx >= 30 && sx + 64 <= 856 &&
+                         sy >= 50 && sy + 64 <= 768;
+                }
+            return n;
+        };
+        const SBoardBounds& b = board.m_boardBounds;
+        const CPointXY start = board.m_startCell;
+        EXPECT_GE(start.x, b.minX + 1);
+        EXPECT_LE(start.x, b.maxX - 1);
+        EXPECT_GE(start.y, b.minY + 1);
+        EXPECT_LE(start.y, b.maxY - 1);
+        const int here = shown(start.x, start.y);
+        for (int cy = b.minY + 1; cy <= b.maxY - 1; ++cy)
+            for (int cx = b.minX + 1; cx <= b.maxX - 1; ++cx) {
+                if (board.m_cells[static_cast<size_t>(cx)][static_cast<size_t>(cy)].m_playable) {
+                    ASSERT_LE(shown(cx, cy), here) << "better at " << cx << "," << cy;
+                }
+            }
+    }
+}
+
 TEST_F(LevelsKitTest, EachFeatureArrivesOnItsLevel) {
     auto has = [](const SLevelFile& L, uint8_t code) {
         return std::any_of(L.cells.begin(), L.cells.end(), [&](const SLevelCell& c) { return c.layers != 0 && c.code == code; });

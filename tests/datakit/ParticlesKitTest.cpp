@@ -1,9 +1,11 @@
 // The written particle sprites: every animation and step the game plays exists, frames are
 // centred on their anchor, and image 0 carries the trail band in its top quarter.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include "Generators.h"
+#include "levels/LevelPlan.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteCollection.h"
 #include "media/SpriteTestSupport.h"
@@ -26,11 +28,19 @@ protected:
 };
 
 TEST_F(ParticlesKit, EveryAnimationThePlayedStepsNeedExists) {
-    // animation, steps the game plays at least (presets, book, credits, screens and board).
+    // A broken tile layer flies off as step random 0..3 + 4 x (layers before) - 8 of animation 27,
+    // so the deepest tile of any level sets how many steps it needs.
+    int deepest = 0;
+    for (int o = 0; o < datakit::kBoardLevelCount; ++o)
+        for (const SLevelCell& cell : datakit::GenerateLevel(o).cells) deepest = std::max(deepest, static_cast<int>(cell.layers));
+    const int tileSteps = 4 * deepest - 4;
+    // animation, steps the game plays at least (presets, book, credits, screens and board):
+    // 16 the fly-off, one step per piece kind 0..10; 23 the chapters' leaves at 4 and 5, the
+    // embers' puffs at 0 and 1 and their drips at 6 and 7.
     const std::pair<int, int> needs[] = {
         {0, 1}, {1, 2}, {2, 4}, {4, 1}, {5, 3}, {6, 3}, {7, 1}, {8, 4}, {9, 1}, {10, 1}, {11, 1},
-        {14, 5}, {15, 4}, {16, 5}, {17, 3}, {19, 2}, {21, 1}, {23, 6}, {24, 4}, {25, 2}, {26, 4},
-        {27, 8}, {28, 10}, {30, 3}, {31, 3},
+        {14, 5}, {15, 4}, {16, 11}, {17, 3}, {19, 2}, {20, 1}, {21, 1}, {23, 8}, {24, 4}, {25, 2}, {26, 4},
+        {27, std::max(tileSteps, 8)}, {28, 10}, {30, 3}, {31, 3},
     };
     for (const auto& [anim, steps] : needs) {
         SCOPED_TRACE(anim);

@@ -29,7 +29,14 @@ Brush GoldRim(float y0, float y1) {
 constexpr int kIconCentres[4][2] = {{878, 372}, {976, 372}, {878, 462}, {976, 462}};
 constexpr int kMenuX = 872, kMenuY = 712, kMenuW = 140, kMenuH = 44;
 constexpr int kBarX = 5, kBarY = 160, kBarW = 20, kBarH = 490;
-constexpr int kGaugeX = 700, kGaugeY = 22, kGaugeW = 250, kGaugeH = 20;
+// The gauge lies under the percent label's line (baseline 24) and ends before the waiting key.
+constexpr int kGaugeX = 700, kGaugeY = 33, kGaugeW = 250, kGaugeH = 12;
+// The icons' wells, and the tabs by which the panel reaches out round the left-hand icons
+// (whose centres lie left of the board's edge at 856).
+constexpr float kWellR = 33, kTabR = 37;
+// The sockets of the colour gauges: room for the piece at its largest flash (scale 0.65 of
+// 64 pixels) on the rim, and a gap between the two lower ones, which lie 42 pixels apart.
+constexpr float kSocketR = 15, kSocketRim = 4;
 
 void Button(Canvas& art, float x, float y, float w, float h, uint32_t top, uint32_t bottom) {
     const Shape rim = RoundRect(x, y, w, h, 14);
@@ -42,7 +49,7 @@ void Button(Canvas& art, float x, float y, float w, float h, uint32_t top, uint3
 }
 
 void Socket(Canvas& art, float cx, float cy, float r) {
-    art.Fill(Circle(cx, cy, r + 4), GoldRim(cy - r, cy + r));
+    art.Fill(Circle(cx, cy, r + kSocketRim), GoldRim(cy - r, cy + r));
     art.Fill(Circle(cx, cy, r), Brush::Radial(cx, cy - r * 0.3f, r * 1.3f, C(0xFF0C1026u), C(0xFF1E2A5Au)));
 }
 
@@ -50,7 +57,11 @@ void Socket(Canvas& art, float cx, float cy, float r) {
 Canvas PanelFrame() {
     Canvas art(1024, 768);
     const Shape bar = RoundRect(-20, -20, 1064, 70, 20), side = RoundRect(856, 30, 200, 760, 20);
-    const Shape panel = Union(bar, side);
+    const float tabX = static_cast<float>(kIconCentres[0][0]);
+    const float tabTop = static_cast<float>(kIconCentres[0][1]), tabBottom = static_cast<float>(kIconCentres[2][1]);
+    const Shape tab = Union(Union(Circle(tabX, tabTop, kTabR), Circle(tabX, tabBottom, kTabR)),
+                            Rect(tabX - kTabR, tabTop, kTabR + 1, tabBottom - tabTop));
+    const Shape panel = Union(Union(bar, side), tab);
     art.Shadow(panel, -2, 4, 8, C(0x99000000u));
     art.Fill(panel, Brush::Linear(0, 0, C(0xFF22306Au), 0, 768, C(0xFF0A1230u)));
     art.Noise(panel, 0x1C0u, 10.0f, 0.06f);
@@ -58,10 +69,12 @@ Canvas PanelFrame() {
     // Minimap frame, the sockets of the colour gauges, the power-up wells, the inventory slots.
     art.Fill(RoundRect(887, 80, 117, 117, 8), Solid(0xFF070B1Eu));
     art.Stroke(RoundRect(887, 80, 117, 117, 8), 2.5f, GoldRim(80, 197));
-    for (auto [x, y] : {std::pair{893.0f, 317.0f}, {962.0f, 317.0f}, {907.0f, 510.0f}, {949.0f, 510.0f}}) Socket(art, x, y, 18);
+    for (auto [x, y] : {std::pair{893.0f, 317.0f}, {962.0f, 317.0f}, {907.0f, 510.0f}, {949.0f, 510.0f}})
+        Socket(art, x, y, kSocketR);
     for (const auto& c : kIconCentres) {
-        art.Fill(RoundRect(c[0] - 36.0f, c[1] - 36.0f, 72, 72, 14), Solid(0xFF070B1Eu));
-        art.Stroke(RoundRect(c[0] - 36.0f, c[1] - 36.0f, 72, 72, 14), 2, Solid(palette::kGoldDark));
+        const Shape well = Circle(static_cast<float>(c[0]), static_cast<float>(c[1]), kWellR);
+        art.Fill(well, Solid(0xFF070B1Eu));
+        art.Stroke(well, 2, Solid(palette::kGoldDark));
     }
     // The icons are drawn under the frame: each well has a round window onto its icon, with a
     // soft edge that falls on the icon's own rim.
@@ -253,7 +266,7 @@ bool WriteIgmInterface(const std::filesystem::path& dataFolder, std::string& err
     std::vector<int> panel;
     {
         const int top = bsx.AddFrameModule(bsx.AddModule(sheet, frame.Crop(0, 0, 1024, 52)), 0, 0);
-        const int right = bsx.AddFrameModule(bsx.AddModule(sheet, frame.Crop(846, 52, 178, 716)), 846, 52);
+        const int right = bsx.AddFrameModule(bsx.AddModule(sheet, frame.Crop(826, 52, 198, 716)), 826, 52);
         panel.push_back(bsx.AddFrame({top, right}, BsxWriter::Box{0, 0, 1024, 768}));
     }
     for (int k = 0; k < 4; ++k) panel.push_back(At(bsx, sheet, PowerUpIcon(k), kIconCentres[k][0] - 32, kIconCentres[k][1] - 32));

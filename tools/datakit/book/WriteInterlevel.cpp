@@ -105,21 +105,30 @@ Canvas PaintRoundButton(int size, uint32_t face, bool startArrow) {
 }
 
 // One half of the mode toggle: a plaque rounded on its outer end with the mode's icon.
+// One half of the mode switch, painted as an unlit lamp of dark glass: the book draws the
+// chosen half pressed in and lets a swarm of warm glows light it from behind, so the chosen
+// half is the one that shines and the other stays a dark pane in its gold rim.
 Canvas PaintModeHalf(int w, int h, bool left) {
     Canvas art(w, h);
     const Shape plaque = Intersect(RoundRect(left ? 0 : -30, 4, w + 30.0f, h - 8.0f, 24), Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
-    art.Fill(plaque, Brush::Linear(0, 4, C(0xFF8C3A2Au), 0, h - 4.0f, C(0xFF4A1A12u)));
-    art.Stroke(plaque, 2.5f, Brush::Solid(C(palette::kGold)));
+    art.Fill(plaque, Brush::Linear(0, 4, C(0xFF2A2230u), 0, h - 4.0f, C(0xFF120E18u)));
+    art.Noise(plaque, left ? 0x5A1u : 0x5A2u, 5.0f, 0.05f);
+    // The glass's own faint sheen along its top, so the pane reads as glass even when unlit.
+    art.Fill(Intersect(Inflate(plaque, -5), Rect(0, 6, static_cast<float>(w), 12)),
+             Brush::Linear(0, 6, WithAlpha(C(palette::kWhite), 0.16f), 0, 18, WithAlpha(C(palette::kWhite), 0.0f)));
+    // A dim rim: the unlit half must not outshine the lit one.
+    art.Stroke(plaque, 2.5f, Brush::Solid(WithAlpha(Darker(C(palette::kGoldDark), 0.3f), 0.8f)));
     const float ix = left ? w - 28.0f : 28.0f, iy = h / 2.0f;
+    const Rgba mark = WithAlpha(C(palette::kGoldLight), 0.75f);
     if (left) {
         // Two arrows passing each other.
         art.Fill(Polygon({{ix - 10, iy - 6}, {ix + 4, iy - 6}, {ix + 4, iy - 11}, {ix + 12, iy - 4}, {ix + 4, iy + 3},
-                          {ix + 4, iy - 2}, {ix - 10, iy - 2}}), Brush::Solid(C(palette::kGoldLight)));
+                          {ix + 4, iy - 2}, {ix - 10, iy - 2}}), Brush::Solid(mark));
         art.Fill(Polygon({{ix + 10, iy + 6}, {ix - 4, iy + 6}, {ix - 4, iy + 11}, {ix - 12, iy + 4}, {ix - 4, iy - 3},
-                          {ix - 4, iy + 2}, {ix + 10, iy + 2}}), Brush::Solid(C(palette::kGoldLight)));
+                          {ix - 4, iy + 2}, {ix + 10, iy + 2}}), Brush::Solid(mark));
     } else {
-        art.Stroke(Ellipse(ix - 6, iy, 8, 5), 3, Brush::Solid(C(palette::kGoldLight)));
-        art.Stroke(Ellipse(ix + 6, iy, 8, 5), 3, Brush::Solid(C(palette::kGoldLight)));
+        art.Stroke(Ellipse(ix - 6, iy, 8, 5), 3, Brush::Solid(mark));
+        art.Stroke(Ellipse(ix + 6, iy, 8, 5), 3, Brush::Solid(mark));
     }
     return art;
 }

@@ -156,8 +156,11 @@ bool BuildFont(const FontStyle& style, const std::u16string& alphabet, const std
     Face face;
     if (!face.Open(fontDir + "/" + style.faceFile, style.pixelSize, error)) return false;
 
+    // Accents over capitals and tails under letters reach beyond the plain letters: the cells
+    // make room for them, while the rows keep the spacing of the plain (ASCII) characters so a
+    // name with an accent does not push every line of the game apart.
     std::vector<Coverage> cover(alphabet.size());
-    int ascent = 0, descent = 0;
+    int ascent = 0, descent = 0, rowAscent = 0, rowDescent = 0;
     for (size_t i = 0; i < alphabet.size(); ++i) {
         if (!RenderCoverage(face.Get(), alphabet[i], cover[i])) {
             std::fprintf(stderr, "datakit: %s has no glyph for U+%04X, left blank\n", style.faceFile,
@@ -168,6 +171,10 @@ bool BuildFont(const FontStyle& style, const std::u16string& alphabet, const std
         if (cover[i].rows > 0) {
             ascent = std::max(ascent, cover[i].top);
             descent = std::max(descent, cover[i].rows - cover[i].top);
+            if (alphabet[i] < 0x80) {
+                rowAscent = std::max(rowAscent, cover[i].top);
+                rowDescent = std::max(rowDescent, cover[i].rows - cover[i].top);
+            }
         }
     }
     Coverage space;
@@ -245,11 +252,13 @@ bool BuildFont(const FontStyle& style, const std::u16string& alphabet, const std
                         out.pixels.begin() + static_cast<ptrdiff_t>(g.y + y) * sheetW + g.x);
     }
 
-    // The row line is the baseline: RowHeight is the ink ascent, so the first wrapped row has
-    // its tallest letters at the box top; the cell's own margins are taken back from the advance.
+    // The row line is the baseline: RowHeight is the plain letters' ink ascent, so the first
+    // wrapped row has its tallest plain letters at the box top; the cell's own margins are taken
+    // back from the advance.
+    if (rowAscent == 0) { rowAscent = ascent; rowDescent = descent; }
     out.glyphOffsetY = -(marginT + ascent);
-    out.rowHeight = ascent;
-    out.rowSpacing = descent + style.leading;
+    out.rowHeight = rowAscent;
+    out.rowSpacing = rowDescent + style.leading;
     out.spaceSize = spaceAdvance + style.extraSpacing;
     out.letterSpacing = style.extraSpacing + style.outline - (marginL + marginR);
     return true;

@@ -13,14 +13,18 @@ namespace datakit {
 
 const std::array<FontStyle, 4>& GameFontStyles() {
     // White faces take the colour that callers pass (hint boxes, scores, book pages in brown);
-    // the orange face carries its own colours and is drawn mostly in white.
+    // the orange face carries its own colours and is drawn mostly in white. Texts stand over
+    // pictures in places the game fixes (the prompt over the story's book, the level's title
+    // over the pieces), so the small face has a dark rim and the others a dense dark halo that
+    // keeps the letters apart from whatever lies under them. A halo is shadow only, so it
+    // leaves every advance and so every layout as it was.
     static const std::array<FontStyle, 4> styles = {{
         {"FONTID_SMALL", "fontsmall", "DejaVuSansCondensed-Bold.ttf", 14,
-         0xFFFFFFFF, 0xFFF1F4F8, 0, 0, 1, 1, 1, 0xB0101828, 3, 0},
+         0xFFFFFFFF, 0xFFF1F4F8, 1, 0xD0101828, 1, 1, 1, 0xC0000000, 3, 0},
         {"FONTID_MED", "fontmed", "DejaVuSans-Bold.ttf", 19,
-         0xFFFFFFFF, 0xFFE4ECF4, 1, 0xE0182030, 1, 2, 1, 0x90000000, 4, -1},
+         0xFFFFFFFF, 0xFFE4ECF4, 1, 0xE0182030, 1, 2, 2, 0xD0000000, 4, -1},
         {"FONTID_ORANGE", "fontorange", "DejaVuSans-Bold.ttf", 26,
-         0xFFFFE27A, 0xFFF0700E, 2, 0xFF4A1A04, 2, 2, 2, 0xA0000000, 4, -1},
+         0xFFFFE27A, 0xFFF0700E, 2, 0xFF2E1002, 2, 2, 3, 0xE0000000, 4, -1},
         {"FONTID_COMIC", "fontcomic", "DejaVuSansCondensed-BoldOblique.ttf", 18,
          0xFFFFFFFF, 0xFFFFFFFF, 0, 0, 0, 0, 0, 0, 5, 0},
     }};

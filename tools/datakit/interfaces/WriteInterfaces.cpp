@@ -64,11 +64,17 @@ public:
     void Frame(pugi::xml_node layer, int x, int y, int w, int h) {
         Control(layer, "Frame", nullptr, x, y, w, h, {{"animID", "A_FRAME"}});
     }
+    // A short line centred in the upper part of a dialog. Unwrapped: wrapped labels are also
+    // justified, which spreads a short line's words apart, and they ignore vertical centring.
+    void Line(pugi::xml_node layer, int x, int y, int w, int h, const char* text) {
+        Control(layer, "Label", nullptr, x, y, w, h,
+                {{"FontID", "FONTID_MED"}, {"stringID", text}, {"align", "center"}, {"valign", "vcenter"}});
+    }
     // A question with a yes and a no button under it.
     void Question(const char* layerId, const char* text, const char* yesId, const char* yesText, const char* noText) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -90, 460, 170);
-        Text(layer, -222, -80, 444, 84, text);
+        Line(layer, -222, -80, 444, 84, text);
         Button(layer, yesId, -150, 20, 140, yesText);
         Button(layer, "CTRL_BUT_CANCEL", 10, 20, 140, noText);
     }
@@ -76,7 +82,7 @@ public:
     void Message(const char* layerId, const char* text) {
         pugi::xml_node layer = Layer(layerId);
         Frame(layer, -230, -80, 460, 150);
-        Text(layer, -222, -70, 444, 76, text);
+        Line(layer, -222, -70, 444, 76, text);
         Button(layer, "CTRL_BUT_CANCEL", -70, 20, 140, "STR_UI_BUT_OK");
     }
     void NewPlayer(const char* layerId, bool cancellable) {
@@ -169,7 +175,8 @@ void WriteLayers(Writer& w) {
     }
     w.Options("LAYER_ID_OPTIONS", false);
     w.Options("LAYER_ID_OPTIONSMM", true);
-    w.Question("LAYER_ID_EXITGAME", "STR_UI_CONFIRM_QUIT", "CTRL_BUT_EXITGAME", "STR_UI_BUT_QUIT", "STR_UI_BUT_NO");
+    // "Quit" answers the question; its other answer is to stay, which "No" beside "Quit" does not say.
+    w.Question("LAYER_ID_EXITGAME", "STR_UI_CONFIRM_QUIT", "CTRL_BUT_EXITGAME", "STR_UI_BUT_QUIT", "STR_UI_BUT_CANCEL");
     {
         // Blocking, so the board and the mini-games stand still under it. No restart here: in a
         // mini-game there is no board level to restart.

@@ -31,6 +31,7 @@ private:
     void PlaceObstacleGroup(uint8_t code);
     void Scatter(uint8_t code, int count, bool bottomOnly, bool plainFloor);
     void FinishHoles();
+    void ChooseOpeningView();
     int Playable() const;
 
     int m_o;
@@ -238,6 +239,40 @@ void Builder::FinishHoles() {
     for (int i = 0; i < want; ++i) L.At(torchSpots[i * step].x, torchSpots[i * step].y).decoration = 18;
 }
 
+// The camera opens with the start cell's corner at (384, 384); at zoom 1 the board's part of
+// the screen (right of the time bar, x 30..855, and below the top bar, y from 50) holds whole
+// the 12 columns from 5 left of it to 6 right and the 11 rows from 5 above to 5 below. The tiles were laid out round the planned start; the
+// file's start moves to where that first view holds the most of the board, among the cells the
+// camera may rest on (one cell inside the board's bounds); on a tie, where the board sits best
+// in the middle of the view (59 pixels right of the start's corner, 25 below), then nearest
+// to the plan.
+void Builder::ChooseOpeningView() {
+    int minX = L.width, maxX = -1, minY = L.height, maxY = -1;
+    for (int y = 0; y < L.height; ++y)
+        for (int x = 0; x < L.width; ++x)
+            if (!Hole(x, y)) minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    auto shown = [&](int cx, int cy) {
+        int n = 0;
+        for (int y = cy - 5; y <= cy + 5; ++y)
+            for (int x = cx - 5; x <= cx + 6; ++x) n += !Hole(x, y);
+        return n;
+    };
+    const int planX = L.startX, planY = L.startY;
+    auto offCentre = [&](int cx, int cy) {
+        return std::abs(32 * (minX + maxX + 1) - 64 * cx - 59) + std::abs(32 * (minY + maxY + 1) - 64 * cy - 25);
+    };
+    int best = -1, bestOff = 0, bestDistance = 0;
+    for (int y = minY + 1; y <= maxY - 1; ++y)
+        for (int x = minX + 1; x <= maxX - 1; ++x) {
+            if (Hole(x, y)) continue;
+            const int n = shown(x, y), off = offCentre(x, y), distance = std::abs(x - planX) + std::abs(y - planY);
+            if (n > best || (n == best && (off < bestOff || (off == bestOff && distance < bestDistance)))) {
+                best = n, bestOff = off, bestDistance = distance;
+                L.startX = x, L.startY = y;
+            }
+        }
+}
+
 int Builder::Playable() const {
     int n = 0;
     for (const SLevelCell& c : L.cells) n += c.layers != 0;
@@ -279,6 +314,7 @@ SLevelFile Builder::Build() {
     if (m_f.fixedCrates) Scatter(CELL_FIXED_CRATE, std::max(1, p / 100), true, true);
     if (m_f.stones) Scatter(CELL_STONE, std::max(2, p * 2 / 100), false, true);
     FinishHoles();
+    ChooseOpeningView();
     return L;
 }
 

@@ -123,14 +123,12 @@ Canvas DrawSpark(int size, int kind) {
             return WithAlpha(kWhiteC, std::exp(-(r / 0.25f) * (r / 0.25f)) + 0.5f * std::pow(Clamp01(1 - r), 2.0f));
         });
     case 1: return DrawGlint(size, 4, 0.16f, 0.0f);
-    case 2: {
-        Canvas art(size, size);
-        const float c = size * 0.5f;
-        const Shape diamond = Polygon({{c, 1.5f}, {c + size * 0.2f, c}, {c, size - 1.5f}, {c - size * 0.2f, c}});
-        art.Glow(diamond, size * 0.18f, WithAlpha(kWhiteC, 0.35f));
-        art.Fill(diamond, Brush::Radial(c, c, size * 0.5f, kWhiteC, WithAlpha(kWhiteC, 0.35f)));
-        return art;
-    }
+    case 2:
+        // A wide soft glow: a swarm of them lights up whatever they drift over.
+        return Radial(size, size, [](float x, float y) {
+            const float r = std::sqrt(x * x + y * y);
+            return WithAlpha(kWhiteC, 0.6f * std::pow(Clamp01(1 - r), 1.2f) + 0.4f * std::exp(-(r / 0.35f) * (r / 0.35f)));
+        });
     default: return DrawSoftDot(size, WithAlpha(kWhiteC, 0.85f));
     }
 }
@@ -283,25 +281,43 @@ Canvas DrawPlank(int kind) {
     return art;
 }
 
-Canvas DrawGem(int colour) {
-    constexpr int size = 48;
+Canvas DrawJokerFlyOff(const std::array<Rgba, 10>& colours) {
+    constexpr int size = 64;
     Canvas art(size, size);
-    const float c = size * 0.5f, r = 19.0f;
-    const Rgba base = C(palette::kPieces[colour]);
-    Shape body = Circle(c, c, r);
-    switch (colour) {
-    case 1: body = Inflate(RegularPolygon(c, c, r - 2, 6, kPi / 6), 2); break;
-    case 2: body = Inflate(RegularPolygon(c, c, r - 1, 4, 0), 1.5f); break;
-    case 3: body = Inflate(Star(c, c + 1, r, r * 0.55f, 5, 0), 2); break;
-    case 4: body = Inflate(RegularPolygon(c, c + 3, r - 2, 3, 0), 3); break;
-    default: break;
+    const float c = size * 0.5f;
+    // The joker's ring of every piece colour round a pearl, as the board shows it.
+    for (int k = 0; k < 10; ++k) {
+        const float a0 = k * 2 * kPi / 10, a1 = a0 + 2 * kPi / 10 * 0.9f;
+        art.Fill(Capsule(c + 22 * std::cos(a0), c + 22 * std::sin(a0), c + 22 * std::cos(a1), c + 22 * std::sin(a1), 4.0f),
+                 Brush::Solid(colours[static_cast<size_t>(k)]));
     }
-    art.Fill(body, Brush::Radial(c - 7, c - 8, 30, {ColorStop{0, Lighter(base, 0.45f)}, ColorStop{0.45f, base},
-                                                   ColorStop{1, Darker(base, 0.45f)}}));
-    art.Stroke(body, 1.8f, Brush::Solid(Darker(base, 0.55f)));
-    art.Fill(Intersect(Ellipse(c - 5, c - 9, 9, 5), Inflate(body, -2)),
-             Brush::Linear(c, c - 14, WithAlpha(kWhiteC, 0.85f), c, c - 4, WithAlpha(kWhiteC, 0.05f)));
+    const Shape pearl = Circle(c, c, 14);
+    art.Fill(pearl, Brush::Radial(c - 5, c - 6, 22, kWhiteC, C(0xFFB8B4D0u)));
+    art.Stroke(pearl, 1.2f, Brush::Solid(C(0xFF8A86A8u)));
+    art.Fill(Star(c, c, 7, 3, 4, 0), Brush::Solid(WithAlpha(kWhiteC, 0.9f)));
     return art;
+}
+
+Canvas DrawEmberFlare(int size, float turn) {
+    return Radial(size, size, [turn](float x, float y) {
+        // A tongue of flame licking upward, leaning a little to one side.
+        const float lx = x - turn * (y + 1.0f) * 0.25f;
+        const float r = std::sqrt(lx * lx * 2.2f + (y + 0.15f) * (y + 0.15f) * (y < -0.15f ? 0.7f : 1.6f));
+        const float body = std::pow(Clamp01(1.0f - r), 1.3f);
+        return Light(body * 1.6f - 0.4f, body, C(0xFFFF9A3Au));
+    });
+}
+
+Canvas DrawEmberDrip(int size, float length) {
+    return Radial(size, size, [length](float x, float y) {
+        // A glowing drop of molten ember with a short cooling tail above it.
+        const float head = std::exp(-(x * x + (y - 0.45f) * (y - 0.45f)) / 0.035f);
+        const float tail = std::exp(-(x * x) / (0.012f + 0.02f * Clamp01(y + 1.0f))) * Smooth(-0.2f - length, 0.45f, y) *
+                           (y < 0.45f ? 1.0f : 0.0f);
+        const float halo = std::exp(-(x * x + (y - 0.4f) * (y - 0.4f)) / 0.18f) * 0.35f;
+        const float a = std::max({head, tail * 0.7f, halo});
+        return Light(head * 1.4f, a, C(0xFFFF7A2Au));
+    });
 }
 
 Canvas DrawLightShaft(int width, int height) {

@@ -2,11 +2,13 @@
 // the table below is in index order. Image 0 carries the trail band in its top quarter; the
 // pictures fill the rest of it and, when they do not fit, a second sheet.
 #include <cmath>
+#include <array>
 #include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 #include "Generators.h"
+#include "boardart/BoardArt.h"
 #include "paint/BsxWriter.h"
 #include "paint/Palette.h"
 #include "paint/SheetPacker.h"
@@ -42,7 +44,7 @@ std::vector<ParticleAnim> ParticleTable() {
     std::vector<ParticleAnim> t;
     t.push_back({"PARTICLE_DOT", {DrawSoftDot(16, C(0xFFFFFFFFu))}});
     t.push_back({"PARTICLE_TWINKLE", {DrawGlint(32, 4, 0.16f, 0.0f), DrawGlint(48, 8, 0.3f, 0.2f)}});
-    t.push_back({"PARTICLE_SPARK", {DrawSpark(24, 0), DrawSpark(20, 1), DrawSpark(24, 2), DrawSpark(16, 3)}});
+    t.push_back({"PARTICLE_SPARK", {DrawSpark(24, 0), DrawSpark(20, 1), DrawSpark(32, 2), DrawSpark(16, 3)}});
     t.push_back({"PARTICLE_STREAK", {DrawStreak(10, 40)}});
     t.push_back({"PARTICLE_GLOW", {DrawGlow(128, C(0xFFFFE0A0u))}});
     t.push_back({"PARTICLE_SMOKE", {DrawSmoke(56, 0, 501u), DrawSmoke(56, 1, 502u), DrawSmoke(64, 2, 503u)}});
@@ -58,9 +60,15 @@ std::vector<ParticleAnim> ParticleTable() {
                                     DrawGlint(40, 4, 0.1f, kPi / 4), DrawFlame(32)}});
     t.push_back({"PARTICLE_ICE_SHARD", Shards(4, 24, 0xFFBFE6FFu, 1501u, 0.5f)});
     {
-        ParticleAnim gems{"PARTICLE_GEM", {}};
-        for (int colour = 0; colour < 5; ++colour) gems.steps.push_back(DrawGem(colour));
-        t.push_back(std::move(gems));
+        // A removed piece flies off as itself: step = the piece's kind, the ten colours and the joker.
+        ParticleAnim pieces{"PARTICLE_FLY_OFF", {}};
+        std::array<Rgba, kPieceKinds> colours{};
+        for (int kind = 0; kind < kPieceKinds; ++kind) {
+            pieces.steps.push_back(PaintPiece(kind));
+            colours[static_cast<size_t>(kind)] = C(PieceColour(kind));
+        }
+        pieces.steps.push_back(DrawJokerFlyOff(colours));
+        t.push_back(std::move(pieces));
     }
     t.push_back({"PARTICLE_CRATE_PIECE", {DrawPlank(0), DrawPlank(1), DrawPlank(2)}});
     t.push_back({"PARTICLE_DROPLET", {DrawDroplet(16)}});
@@ -68,9 +76,12 @@ std::vector<ParticleAnim> ParticleTable() {
     t.push_back({"PARTICLE_PETAL", {DrawPetal(20, C(0xFFFF9EC8u))}});
     t.push_back({"PARTICLE_HALO", {DrawGlow(96, C(0xFFBFD8FFu))}});
     t.push_back({"PARTICLE_GLITTER", {DrawGlint(24, 6, 0.35f, 0.0f)}});
-    t.push_back({"PARTICLE_LEAF", {DrawLeaf(28, C(0xFF4A9A3Au), 0.0f), DrawLeaf(28, C(0xFF8AC850u), 0.6f),
-                                   DrawLeaf(28, C(0xFFE07A2Au), 0.3f), DrawLeaf(28, C(0xFFC83A2Au), -0.4f),
-                                   DrawLeaf(28, C(0xFFD8A43Au), 0.8f), DrawLeaf(28, C(0xFFA86A30u), -0.7f)}});
+    // Steps 0 and 1 puff from embers as they burn away, 2..5 are the leaves the chapter
+    // backgrounds let fall, 6 and 7 the glowing drops that fall from embers at rest.
+    t.push_back({"PARTICLE_LEAF_EMBER", {DrawEmberFlare(40, 0.3f), DrawEmberFlare(40, -0.4f),
+                                         DrawLeaf(28, C(0xFFE07A2Au), 0.3f), DrawLeaf(28, C(0xFFC83A2Au), -0.4f),
+                                         DrawLeaf(28, C(0xFFD8A43Au), 0.8f), DrawLeaf(28, C(0xFFA86A30u), -0.7f),
+                                         DrawEmberDrip(20, 0.3f), DrawEmberDrip(20, 0.6f)}});
     {
         // Coins spin for as long as they live, so this one loops.
         ParticleAnim coin{"PARTICLE_COIN", {}, 8, kBsxLoop};

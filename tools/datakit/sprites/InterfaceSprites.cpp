@@ -1,7 +1,7 @@
 // Data/interfaces/interface.bsx: the frames every control draws from (nine-slice boxes,
 // three-part buttons, slider, check box, name box, list box, the story dialog) and the
-// animations other code reaches by fixed index. Gold frames on deep blue, translucent where
-// they lie over the game.
+// animations other code reaches by fixed index. Gold frames on deep blue; every body is opaque,
+// so nothing behind a dialog shows through it, and only the shadows fade out.
 #include <string>
 #include <vector>
 
@@ -16,9 +16,9 @@ namespace {
 
 Rgba C(uint32_t argb) { return FromArgb(argb); }
 
-const Rgba kPanel = C(0xEE14285Au);      // deep blue, slightly see-through
-const Rgba kPanelDeep = C(0xF00C1A40u);
-const Rgba kWell = C(0xE0081230u);
+const Rgba kPanel = C(0xFF14285Au);      // deep blue
+const Rgba kPanelDeep = C(0xFF0C1A40u);
+const Rgba kWell = C(0xFF081230u);
 
 Brush GoldRim(float y0, float y1) {
     return Brush::Linear(0, y0, 0, y1, {ColorStop{0, C(palette::kGoldLight)}, ColorStop{0.5f, C(palette::kGold)},
@@ -170,7 +170,7 @@ Canvas InputArt() {
     const int w = 2 * kInputEnd + kInputMid;
     Canvas art(w, kInputH);
     const Shape well = RoundRect(2, 2, w - 4.0f, kInputH - 4.0f, 10);
-    art.Fill(well, Brush::Linear(0, 2, C(0xF0060E26u), 0, kInputH - 2.0f, C(0xE0142A5Au)));
+    art.Fill(well, Brush::Linear(0, 2, C(0xFF060E26u), 0, kInputH - 2.0f, C(0xFF142A5Au)));
     art.Stroke(Inflate(well, -1), 2, GoldRim(2, kInputH - 2.0f));
     return art;
 }
@@ -329,7 +329,7 @@ bool WriteInterfaceSprites(const std::filesystem::path& dataFolder, std::string&
     list.push_back(cut.Picture(SelectionMark(23), 0, 0));
     bsx.AddFrameAnimation("A_LISTBOX", list, 0, 0);
 
-    const std::vector<int> tooltip = cut.NineSlice(FramedBox(18, 16, 12, 10, C(0xF0102250u), 2, false), 18, 16);
+    const std::vector<int> tooltip = cut.NineSlice(FramedBox(18, 16, 12, 10, C(0xFF102250u), 2, false), 18, 16);
     bsx.AddFrameAnimation("A_TOOLTIP", tooltip, 0, 0);
 
     bsx.AddFrameAnimation("A_FRAME", cut.NineSlice(FramedBox(26, 32, 14, 14, kPanel, 4, true), 26, 32), 0, 0);
@@ -337,7 +337,7 @@ bool WriteInterfaceSprites(const std::filesystem::path& dataFolder, std::string&
     bsx.AddFrameAnimation("A_OVERLAY", {cut.Picture(Solid(110, 80, C(0x9E000818u)), 0, 0), cut.Picture(DialogOverlay(), 0, 0)}, 0, 0);
 
     // 10: the story dialog: page box, the two tails, the three portraits.
-    const std::vector<int> page = cut.NineSlice(FramedBox(18, 32, 12, 12, C(0xFCF1E2BCu), 3, false), 18, 32);
+    const std::vector<int> page = cut.NineSlice(FramedBox(18, 32, 12, 12, C(0xFFF1E2BCu), 3, false), 18, 32);
     std::vector<int> dialog = page;
     dialog.push_back(cut.Piece(SpeechTail(true), 0, 0, 34, 40, -3, -20));
     dialog.push_back(cut.Piece(SpeechTail(false), 0, 0, 34, 40, -31, -20));

@@ -5,7 +5,8 @@
 
 namespace datakit {
 
-// Same string on every call and every run; no space, no line break, BMP only.
+// Same string on every call and every run; no space, no line break, BMP only. It holds the
+// ASCII letters and digits and every letter of U+00C0..U+017F.
 const std::u16string& KitAlphabet();
 
 }
