@@ -146,6 +146,5 @@ void CPlayground::PowerUpPointer() {
     const plat::Vec2 pos{kPowerUpIcons[j].x, kPowerUpIcons[j].y + (above ? -50.0f : 50.0f)};
     const plat::Vec2 vel{0, above ? 25.0f : -25.0f};
     g_particleManager.AddParticle(PARTICLE_PETAL, false, 0, &pos, nullptr, &vel, 0.5f, 1.0f, 0,
-                                  above ? 0 : std::numbers::pi_v<float>, 0,
-                                  0.1f, 0.1f, 0xFFFFFFFFu, 1);
+                                  above ? 0 : std::numbers::pi_v<float>, 0, 0.1f, 0.1f, 0xFFFFFFFFu, 1);
 }

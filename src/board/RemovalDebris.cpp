@@ -62,7 +62,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
         }
         case Debris::FlyOff: {
             const plat::Vec2 vel{GameRandRange(-300, 300), GameRandRange(-250, -350)};
-            Add(PARTICLE_GEM, p.m_kind, centre, &kGravity, vel, 2.0f, 1.0f, 0, 0, vel.x / 10.0f, 0.4f, 0);
+            Add(PARTICLE_FLY_OFF, p.m_kind, centre, &kGravity, vel, 2.0f, 1.0f, 0, 0, vel.x / 10.0f, 0.4f, 0);
             break;
         }
         case Debris::Coins: {
@@ -90,7 +90,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
             const float life = GameRandRange(1.0f, 1.4f), scale = GameRandRange(1.0f, 1.2f);
             const float grow = GameRandRange(0.6f, 0.8f);
             const float rotation = GameRandRange(0, kTwoPi), spin = GameRandRange(-0.5f, 0.5f);
-            Add(PARTICLE_LEAF, frame, pos, nullptr, vel, life, scale, grow, rotation, spin, 0.4f, 0, 0x20);
+            Add(PARTICLE_LEAF_EMBER, frame, pos, nullptr, vel, life, scale, grow, rotation, spin, 0.4f, 0, 0x20);
             break;
         }
         }

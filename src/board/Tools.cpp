@@ -122,8 +122,7 @@ void CPlayground::UpdateTool(float dt, float time) {
             }
             const plat::Vec2 c{p->m_pos.x + 32, p->m_pos.y + 32};
             g_particleManager.AddParticle(PARTICLE_RING_FLASH, false, 0, &c, nullptr, nullptr, 0.6f, 1.0f, 10.0f, 0,
-                                          0, 0.3f, 0.05f,
-                                          0x88FFFFFFu, 32);
+                                          0, 0.3f, 0.05f, 0x88FFFFFFu, 32);
             g_particleManager.EmitFlash(c.x, c.y, 0xFFFFFFFFu, 30, 32);
             g_particleManager.EmitBurst(c.x, c.y, 0xFFFFFFFFu, 32);
             HoldColumns(true);

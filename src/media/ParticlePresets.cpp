@@ -120,8 +120,7 @@ void CParticleManager::EmitExplosion(float x, float y, float size, uint8_t mask)
         const plat::Vec2 pos{x + s * d * std::cos(theta), y + s * d * std::sin(theta)};
         const plat::Vec2 vel{s * v * std::cos(theta), s * v * std::sin(theta)};
         AddParticle(PARTICLE_SMOKE, false, 0, &pos, nullptr, &vel, 0.35f + 0.1f * s, scale, 0.2f, theta, 0.0f, 0.3f,
-                    0.0f,
-                    kWhite, mask);
+                    0.0f, kWhite, mask);
     }
     AddStill(*this, x, y, Still{PARTICLE_SHOCKWAVE, 0.3f + 0.1f * s, 0.1f + 0.1f * s, 6.0f, 0.0f, 0.6f, 0.2f, 0.05f},
              0x88FFFFFFu, mask);
@@ -156,8 +155,7 @@ void CParticleManager::EmitSplinters(float x, float y, uint8_t mask) {
         const plat::Vec2 pos{x, y};
         const plat::Vec2 vel{vx, vy};
         AddParticle(PARTICLE_SPLINTER, false, frame, &pos, nullptr, &vel, lifetime, scale, 0.1f, rotation, 0.0f, 0.4f,
-                    0.1f, kWhite,
-                    mask);
+                    0.1f, kWhite, mask);
     }
     for (int i = 0; i < 4; ++i) {
         const float theta = R(0.0f, kTurn);
@@ -202,13 +200,11 @@ void CParticleManager::EmitSwirl(float x, float y, uint32_t colour, uint8_t mask
         const plat::Vec2 pos{x, y};
         const plat::Vec2 vel{0.0f, -rise};
         AddParticle(PARTICLE_SWIRL, false, 0, &pos, nullptr, &vel, 1.4f, scale, -0.4f, rotation, rotationSpeed, 0.5f,
-                    0.1f, colour,
-                    mask);
+                    0.1f, colour, mask);
     }
     const float rotation = R(0.0f, 3.14f);
     const float rotationSpeed = R(-1.0f, 1.0f);
     const plat::Vec2 at{x, y};
     AddParticle(PARTICLE_FLASH, false, 0, &at, nullptr, nullptr, 0.6f, 0.4f, 0.7f, rotation, rotationSpeed, 0.5f,
-                0.0f, colour,
-                mask);
+                0.0f, colour, mask);
 }

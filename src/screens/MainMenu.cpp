@@ -122,8 +122,7 @@ void CBack::EmitMenuParticles() {
         const float rotation = RandRange(-1.0f, 1.0f);
         const float rotationSpeed = RandRange(-0.4f, 0.4f);
         g_particleManager.AddParticle(PARTICLE_DRIFT, false, frame, &p, nullptr, &velocity, life, scale, scaleSpeed,
-                                      rotation,
-                                      rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 2);
+                                      rotation, rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 2);
     }
     if (TickFired(400)) {
         // Two rays from one point, turned half a circle apart.
@@ -160,8 +159,7 @@ void CBack::UpdateMainMenu(float dt) {
                                     r.y + 10.0f + RandRange(0.0f, static_cast<float>(r.h - 20))};
                 const float scale = RandRange(0.6f, 0.8f);
                 g_particleManager.AddParticle(PARTICLE_TWINKLE, false, 0, &at, nullptr, nullptr, 1.0f, scale, 0.2f,
-                                              0.0f, 0.0f, 0.4f,
-                                              0.4f, 0x66FFFFFFu, 0x40);
+                                              0.0f, 0.0f, 0.4f, 0.4f, 0x66FFFFFFu, 0x40);
             }
             if (m_menuClicked[i]) glow = std::max(-1.0f, glow - kGlowSpeed * dt);
             else if (glow < 0.0f) glow = std::min(0.0f, glow + kGlowSpeed * dt);
