@@ -1,19 +1,24 @@
 // The board's pure loading steps and its move search on the largest generated level (read from
 // the content beside the program): reading and checking the file, building the grid with its
 // passes, and one FindPossibleMove over the whole grid in each mode, once with a move to find
-// and once on a board that has none (the search runs to its end).
+// and once on a board that has none (the search runs to its end). Beside the parse of bytes in
+// memory stands the load a player waits for: the level's file read, its sprite textures and the
+// chapter background, up to the first frame drawn.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "../tests/board/BoardDrawWorld.h"
 #include "base/ErrorLog.h"
+#include "base/Paths.h"
 #include "base/GameRand.h"
 #include "base/Random.h"
 #include "base/WideText.h"
 #include "board/LevelFile.h"
 #include "board/Playground.h"
 #include "platform/Files.h"
+#include "screens/Back.h"
 
 namespace {
 
@@ -69,6 +74,54 @@ void BM_LoadLargestLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadLargestLevel)->Arg(MODE_SWAP)->Arg(MODE_CHAIN)->Unit(benchmark::kMicrosecond);
+
+// Entering the largest level as the game does: the board's two sprite collections and the level
+// from their files, the chapter background, and the first frame, which decodes and uploads the
+// pictures it shows.
+void BM_EnterLargestLevel(benchmark::State& state) {
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    SLevelFile largest;
+    int ordinal = 0;
+    if (!boardtest::LargestLevel(program, largest, ordinal)) {
+        state.SkipWithError("no level files beside the program");
+        return;
+    }
+    CPlayground board;
+    boardtest::BoardDrawWorld world(board, program);
+    if (!world.Ok()) {
+        state.SkipWithError("no OpenGL or no board art here");
+        return;
+    }
+    WStrCopy(g_dataFolder, MAX_PATH_CHARS, boardtest::GamePath(program / "Data").c_str());
+    g_back.OnCreateDevice(&world.Device());
+    const std::u16string tiles = boardtest::GamePath(program / "Data" / "levels" / "tiles1.bsx");
+    const std::u16string panel = boardtest::GamePath(program / "Data" / "interfaces" / "igminterface.bsx");
+    uint32_t pixel = 0;
+    for (auto _ : state) {
+        board.UnloadLevel();
+        board.OnDestroyDevice();
+        board.m_tiles.Release();
+        board.m_igmSprites.Release();
+        if (FAILED(board.LoadSprites(tiles.c_str(), panel.c_str())) || FAILED(board.OnCreateDevice(&world.Device())) ||
+            FAILED(board.LoadLevel(static_cast<int>(state.range(0)), ordinal))) {
+            state.SkipWithError("the level did not load");
+            break;
+        }
+        world.Draw();
+        world.Device().ReadFramePixel(512, 384, pixel);
+        benchmark::DoNotOptimize(pixel);
+    }
+    board.UnloadLevel();
+    g_back.OnDestroyDevice();
+    g_back.Release();
+    g_dataFolder[0] = 0;
+}
+BENCHMARK(BM_EnterLargestLevel)
+    ->Arg(MODE_SWAP)
+    ->Arg(MODE_CHAIN)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_FindPossibleMove(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));

@@ -1,6 +1,7 @@
 // One whole board frame of the largest generated level: the frame update, then the background
 // (the first chapter's, with the most layers), board, panel and particles drawn into the
-// offscreen frame, finished with a one-pixel read-back so the GPU's work is counted.
+// offscreen frame, finished with a one-pixel read-back so the GPU's work is counted. The CPU
+// column is the whole process's: a software rasteriser fills the pixels on threads of its own.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -78,7 +79,7 @@ void BM_BoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrame)
     ->ArgsProduct({{MODE_SWAP, MODE_CHAIN}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

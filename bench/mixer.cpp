@@ -1,8 +1,9 @@
 // Cost of the software mixer: one second of output with 16 voices playing, 4 of them looping
-// and resampled, as a share of real time (the audio thread must stay far below 1); and one
+// and resampled, as a percentage of real time (the audio thread must stay far below 100); and one
 // second of a music track streamed from its Ogg bytes against the same track held decoded,
 // the decoding included (it runs on the audio thread).
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,20 @@ namespace {
 
 constexpr uint32_t kOutputRate = 44100;
 constexpr size_t kBlockFrames = 1024;   // what the audio callback asks for
+
+// The mixing's share of real time, in percent: each iteration mixes one second of audio.
+// (A rate counter inverted would print the same number as a time, which it is not.)
+class ShareOfRealTime {
+public:
+    ShareOfRealTime() : m_start(std::chrono::steady_clock::now()) {}
+    void Report(benchmark::State& state) const {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - m_start;
+        const double seconds = static_cast<double>(state.iterations());
+        state.counters["percent_of_real_time"] = seconds > 0 ? 100.0 * spent.count() / seconds : 0.0;
+    }
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
 
 void BM_MixOneSecondSixteenVoices(benchmark::State& state) {
     // Music-like stereo loops and mono effects, as the game's buffers hold them.
@@ -38,6 +53,7 @@ void BM_MixOneSecondSixteenVoices(benchmark::State& state) {
         list.push_back(&voice);
     }
     std::vector<int16_t> out(2 * kBlockFrames);
+    const ShareOfRealTime share;
     for (auto _ : state) {
         for (size_t done = 0; done < kOutputRate; done += kBlockFrames) {
             for (plat::MixVoice& voice : voices) voice.playing = true;   // effects that ended start again
@@ -45,9 +61,7 @@ void BM_MixOneSecondSixteenVoices(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
         }
     }
-    // Seconds of work per second of audio.
-    state.counters["share_of_real_time"] =
-        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    share.Report(state);
 }
 BENCHMARK(BM_MixOneSecondSixteenVoices)->Unit(benchmark::kMillisecond);
 
@@ -105,14 +119,14 @@ void BM_MixOneSecondOfMusic(benchmark::State& state) {
     voice.playing = true;
     plat::MixVoice* list[] = {&voice};
     std::vector<int16_t> out(2 * kBlockFrames);
+    const ShareOfRealTime share;
     for (auto _ : state) {
         for (size_t done = 0; done < kOutputRate; done += kBlockFrames) {
             plat::MixVoices(list, out, kOutputRate);
             benchmark::DoNotOptimize(out.data());
         }
     }
-    state.counters["share_of_real_time"] =
-        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    share.Report(state);
 }
 BENCHMARK(BM_MixOneSecondOfMusic)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -109,8 +109,10 @@ void BM_ParticlesNoGL(benchmark::State& state) {
     RunFrames(state, device);
 }
 
-BENCHMARK(BM_ParticlesGL)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParticlesNoGL)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// Rates by wall time, which is what a frame has; the processor time is the whole process's,
+// the rasteriser's threads included.
+BENCHMARK(BM_ParticlesGL)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ParticlesNoGL)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

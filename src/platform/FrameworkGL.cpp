@@ -3,11 +3,28 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace plat::detail {
 
+namespace {
+
+// Mesa's software rasteriser starts one thread per processor unless told otherwise. For the
+// game's 1024 x 768 frames waking that many costs more than they save: one thread holds every
+// screen at the display's rate for the least processor time (see the README). Hardware drivers
+// never read the variable, and a player's own setting stays.
+constexpr const char* kRasteriserThreads = "1";
+
+void ChooseRasteriserThreads() {
+    setenv("LP_NUM_THREADS", kRasteriserThreads, 0);
+}
+
+} // namespace
+
 bool StartVideo() {
     static const bool started = [] {
+        // Before the GL library is loaded: the driver reads it once, as it starts.
+        ChooseRasteriserThreads();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "Video could not start: %s\n", SDL_GetError());
             return false;

@@ -1,8 +1,8 @@
 // The drawing device over OpenGL 3.3 core: the fixed-function states kept as the game sets them
 // and turned, at each draw, into the program made for them, its uniforms and the GL states,
 // changing only what differs from what GL holds; vertices from memory are appended to one
-// streaming buffer. Frames go to an offscreen target that Present scales into the window and
-// that captures and read-backs copy from.
+// streaming buffer. Captures and read-backs copy from the offscreen frame; how frames are
+// recorded and reach the window is GfxPresent.cpp's.
 #include "platform/GfxDevice.h"
 
 #include <algorithm>
@@ -11,33 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include "platform/GfxDeviceImpl.h"
 #include "platform/GlContext.h"
-#include "platform/GlShaders.h"
 #include "platform/Texture.h"
 
 namespace plat {
 
 namespace {
-
-constexpr int kStages = 2;
-constexpr size_t kRsCount = static_cast<size_t>(RS::Count);
-constexpr size_t kTssCount = static_cast<size_t>(TSS::Count);
-constexpr size_t kSsCount = static_cast<size_t>(SS::Count);
-
-constexpr size_t Index(RS s) { return static_cast<size_t>(s); }
-constexpr size_t Index(TSS s) { return static_cast<size_t>(s); }
-constexpr size_t Index(SS s) { return static_cast<size_t>(s); }
-
-// Where each part of a vertex sits for one FVF: position, then normal, diffuse and the texture
-// coordinate sets, in that order.
-struct VertexLayout {
-    bool preTransformed = false;
-    bool normal = false;
-    bool diffuse = false;
-    uint32_t texSets = 0;
-    uint32_t size = 0;
-    uint32_t normalOffset = 0, diffuseOffset = 0, tex0Offset = 0, tex1Offset = 0;
-};
 
 constexpr uint32_t kTexCountMask = 0xF00;
 constexpr uint32_t kKnownFvfBits = FVF_XYZ | FVF_XYZRHW | FVF_NORMAL | FVF_DIFFUSE | kTexCountMask;
@@ -112,17 +92,7 @@ constexpr uint32_t kQuadsPerDraw = 65536 / 4;
 // re-specified: re-specifying kept the old storage alive beside the new while the rasteriser
 // still read it. A frame of the game's busiest screens streams well under one segment.
 constexpr size_t kStreamBytes = size_t(1) << 20;
-constexpr size_t kStreamSegments = 4;
 constexpr size_t kSegmentBytes = kStreamBytes / kStreamSegments;
-
-// Waits for the GPU to pass a fence and drops it.
-void WaitAndDelete(GLsync& fence) {
-    if (!fence) return;
-    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
-    }
-    glDeleteSync(fence);
-    fence = nullptr;
-}
 
 // Ops and arguments the shader knows, everything else as the classic pipeline treats it: an
 // unknown op leaves the value alone (7 stands for that), an unknown argument reads the current value.
@@ -143,151 +113,22 @@ bool AlphaPasses(uint32_t func, uint32_t alpha, uint32_t ref) {
     }
 }
 
-// What the driver has of the states the device sets, so a draw changes only what differs.
-struct GlShadow {
-    GLuint framebuffer = 0;   // bound for drawing; 0: something else
-    GLuint program = 0;
-    GLuint arrayBuffer = 0, elementBuffer = 0;
-    GLenum activeUnit = GL_TEXTURE0;
-    std::array<GLuint, kStages> textures{};
-    bool blend = false, cull = false, depthTest = false, depthMask = true;
-    GLenum srcBlend = GL_ONE, dstBlend = GL_ZERO, frontFace = GL_CCW;
-    std::array<std::array<GLint, 4>, kStages> sampler{};   // min, mag, wrap s, wrap t; 0 = not known
-    // The attribute pointers of the streaming buffer (the only buffer that lives as long as GL).
-    bool streamLayout = false;
-    uint32_t layoutFvf = 0, layoutStride = 0;
-};
 
 } // namespace
 
-struct Device::Impl {
-    // What the game has set.
-    std::array<uint32_t, kRsCount> rs{};
-    std::array<std::array<uint32_t, kTssCount>, kStages> tss{};
-    std::array<std::array<uint32_t, kSsCount>, kStages> ss{};
-    std::array<Texture*, kStages> textures{};
-    std::array<Matrix, 3> transforms;
-    Material material;
-    Light light;
-    bool lightEnabled = false;
-    uint32_t fvf = 0;
-    VertexBuffer* stream = nullptr;
-    uint32_t streamOffset = 0, streamStride = 0;
-    IndexBuffer* indices = nullptr;
-    bool inScene = false;
 
-    // What changed since the last draw: the program key, the GL states, the samplers, and the
-    // versions of the uniform groups (each program remembers the versions it holds).
-    bool keyDirty = true, glStatesDirty = true, samplersDirty = true;
-    uint64_t transformVersion = 1, lightingVersion = 1, alphaRefVersion = 1;
+namespace gfx {
 
-    // GL side.
-    bool gl = false;
-    uint32_t context = 0;
-    GLint maxTextureSize = 0;
-    // The frame twice: with its depth buffer, and without for draws that test no depth, which
-    // a software rasteriser can then run on its fast path for flat 2-D work.
-    GLuint frameFbo = 0, frameColorFbo = 0, frameColor = 0, frameDepth = 0;
-    GLuint scratchFbo = 0, scratchColor = 0;
-    GLuint captureFbo = 0;   // draws into a texture that GL alone holds
-    int scratchWidth = 0, scratchHeight = 0;
-    GLuint vao = 0, streamVbo = 0, quadIbo = 0;
-    size_t streamCapacity = 0, streamUsed = 0;
-    size_t streamSegment = 0;                           // the segment written last
-    std::array<GLsync, kStreamSegments> segmentFences{};
-    // The previous frame's end: the next frame waits on it, so the rasteriser never holds the
-    // work of more than one frame behind the one being submitted.
-    GLsync frameFence = nullptr;
-    std::array<GLuint, kStages> samplers{};
-    detail::ProgramCache programs;
-    detail::FixedFunctionProgram* program = nullptr;   // the one for programKey
-    detail::PipelineKey programKey;
-    uint32_t keyTextures = 0, keyLayout = 0;           // texture stages and layout the key was made with
-    GlShadow shadow;
-    Matrix wvp, normalMatrix;
-    uint64_t wvpVersion = 0, normalVersion = 0;
-    bool reportedProgramError = false;
-
-    // Shortcuts that draw the same pixels with less work for the rasteriser (tests turn them
-    // off to draw the reference picture).
-    bool shortcuts = true;
-    bool nearestStage0 = false;   // stage 0 is sampled at texel centres only
-    bool opaqueDraw = false;      // every fragment of the draw has alpha 1: blending changes nothing
-    // A clear leaves depth for the first draw that tests it, so that a frame drawn without
-    // depth never binds the framebuffer with it and is drawn in one pass from its clear.
-    bool depthClearPending = false;
-    float pendingDepth = 1.0f;
-    // While a clear is pending, the part of depth cleared since (window pixels, y up; empty when
-    // left == right), and where the coming draw's fragments can land (null: anywhere). Depth
-    // elsewhere is never read until a draw reaches it, so a draw clears only what it may test.
-    RectI depthCleared{};
-    const RectI* depthReach = nullptr;
-
-    Impl() { SetDefaults(); }
-
-    // The classic device's power-on values: the game sets only what it needs, so anything it
-    // leaves alone must start where it would there.
-    void SetDefaults() {
-        rs[Index(RS::Ambient)] = 0;
-        rs[Index(RS::Lighting)] = 1;
-        rs[Index(RS::CullMode)] = CULL_CCW;
-        rs[Index(RS::ZEnable)] = 1;
-        rs[Index(RS::ZWriteEnable)] = 1;
-        rs[Index(RS::AlphaBlendEnable)] = 0;
-        rs[Index(RS::SrcBlend)] = BLEND_ONE;
-        rs[Index(RS::DestBlend)] = BLEND_ZERO;
-        rs[Index(RS::AlphaTestEnable)] = 0;
-        rs[Index(RS::AlphaRef)] = 0;
-        rs[Index(RS::AlphaFunc)] = CMP_ALWAYS;
-        rs[Index(RS::ShadeMode)] = SHADE_GOURAUD;
-        rs[Index(RS::NormalizeNormals)] = 0;
-        for (int s = 0; s < kStages; ++s) {
-            auto& t = tss[static_cast<size_t>(s)];
-            t[Index(TSS::ColorOp)] = s == 0 ? TOP_MODULATE : TOP_DISABLE;
-            t[Index(TSS::ColorArg1)] = TA_TEXTURE;
-            t[Index(TSS::ColorArg2)] = TA_CURRENT;
-            t[Index(TSS::AlphaOp)] = s == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
-            t[Index(TSS::AlphaArg1)] = TA_TEXTURE;
-            t[Index(TSS::AlphaArg2)] = TA_CURRENT;
-            auto& p = ss[static_cast<size_t>(s)];
-            p[Index(SS::MinFilter)] = FILTER_POINT;
-            p[Index(SS::MagFilter)] = FILTER_POINT;
-            p[Index(SS::AddressU)] = ADDRESS_WRAP;
-            p[Index(SS::AddressV)] = ADDRESS_WRAP;
-        }
-        for (auto& m : transforms) MatrixIdentity(&m);
+// Waits for the GPU to pass a fence and drops it.
+void WaitAndDelete(GLsync& fence) {
+    if (!fence) return;
+    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
     }
+    glDeleteSync(fence);
+    fence = nullptr;
+}
 
-    bool CreateGL(std::string& error);
-    void DestroyGL();
-    void BindFrame(bool depth);
-    void ClearDepthFor(const RectI& reach);
-    bool MeshReach(const uint8_t* vertices, uint32_t stride, const VertexLayout& layout, int64_t first, int64_t last,
-                   RectI& reach);
-    void EnsureDepth();
-    void EnterSegment(size_t segment);
-    void ApplyGlStates();
-    void ApplySamplers();
-    uint32_t BindTextures();
-    detail::PipelineKey MakeKey(const VertexLayout& layout, uint32_t textured) const;
-    bool AlphaTestChangesNothing() const;
-    bool SelectProgram(const VertexLayout& layout, uint32_t textured);
-    void UploadUniforms(detail::FixedFunctionProgram& p);
-    bool Prepare(const VertexLayout& layout, bool nearest = false, bool opaque = false);
-    bool MaySampleNearest(const VertexLayout& layout, const Texture* texture);
-    bool MayDrawOpaque(const VertexLayout& layout, const Texture* texture) const;
-    bool QuadOpaque(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, Texture* texture);
-    void UpdateWvp();
-    bool WvpAffine();
-    bool ScreenCorners(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, float x[4], float y[4]);
-    bool TexelCentred(const uint8_t* quad, uint32_t stride, const VertexLayout& layout, const Texture* texture);
-    void BindArrayBuffer(GLuint buffer);
-    void BindElementBuffer(GLuint buffer);
-    GLint StreamVertices(const void* data, size_t bytes, uint32_t stride);
-    void BindLayout(const VertexLayout& layout, uint32_t fvf, uintptr_t base, uint32_t stride, bool streaming);
-    bool EnsureScratch(int width, int height);
-    HRESULT CopyFrameToGlTexture(GLuint texture, const RectI& dstRect, const RectI& srcRect);
-};
+} // namespace gfx
 
 bool Device::Impl::CreateGL(std::string& error) {
     if (epoxy_gl_version() < 33) {
@@ -416,13 +257,27 @@ void Device::Impl::EnsureDepth() {
 }
 
 void Device::Impl::BindFrame(bool depth) {
+    if (target == Target::Window) {
+        if (!depth) {
+            if (!shadow.window) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(0, 0, kFrameWidth, kFrameHeight);
+                shadow.framebuffer = 0;
+                shadow.window = true;
+            }
+            return;
+        }
+        // The window has no depth buffer: the rest of the frame goes offscreen.
+        MoveToFrame();
+    }
     if (depth) EnsureDepth();
-    const GLuint target = depth ? frameFbo : frameColorFbo;
-    if (shadow.framebuffer != target) {
+    const GLuint frame = depth ? frameFbo : frameColorFbo;
+    if (shadow.framebuffer != frame) {
         const bool fromFrame = shadow.framebuffer == frameFbo || shadow.framebuffer == frameColorFbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
         if (!fromFrame) glViewport(0, 0, kFrameWidth, kFrameHeight);
-        shadow.framebuffer = target;
+        shadow.framebuffer = frame;
+        shadow.window = false;
     }
     if (depth && depthClearPending) ClearDepthFor(depthReach ? *depthReach : RectI{0, 0, kFrameWidth, kFrameHeight});
 }
@@ -969,7 +824,7 @@ bool Device::Impl::EnsureScratch(int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, scratchColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, scratchFbo);
-    shadow.framebuffer = 0;
+    ForgetFramebuffer();
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scratchColor);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     scratchWidth = ok ? width : 0;
@@ -980,10 +835,12 @@ bool Device::Impl::EnsureScratch(int width, int height) {
 // ---- Buffers -------------------------------------------------------------------------------
 
 VertexBuffer::~VertexBuffer() {
+    detail::BeforeGlResourceChange(this);
     if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
 }
 
 IndexBuffer::~IndexBuffer() {
+    detail::BeforeGlResourceChange(this);
     if (m_glBuffer != 0 && m_glContext == detail::CurrentGlContext()) glDeleteBuffers(1, &m_glBuffer);
 }
 
@@ -1016,6 +873,7 @@ GLuint UploadBuffer(Buffer& buffer, GLenum target, const void* data, size_t byte
 Device::Device() : m_impl(std::make_unique<Impl>()) {}
 
 Device::~Device() {
+    detail::RemoveGlResourceWatcher(m_impl.get());
     // The owner shuts GL down while its context is still current; if it did not, the context
     // may already be gone and no GL call is safe here.
     if (m_impl->gl && m_impl->context == detail::CurrentGlContext()) detail::EndGlContext();
@@ -1033,11 +891,18 @@ bool Device::InitGL() {
     }
     m_impl->gl = true;
     m_impl->context = detail::CurrentGlContext();
+    detail::SetGlResourceWatcher(m_impl.get());
     return true;
 }
 
 void Device::ShutdownGL() {
     if (!m_impl->gl) return;
+    detail::RemoveGlResourceWatcher(m_impl.get());
+    m_impl->cur.Reset();
+    m_impl->last.Reset();
+    m_impl->lastInFrame = true;
+    m_impl->lastShown = false;
+    m_impl->target = Impl::Target::Frame;
     m_impl->DestroyGL();
     m_impl->gl = false;
     m_impl->context = 0;
@@ -1047,87 +912,28 @@ void Device::ShutdownGL() {
 
 bool Device::HasGL() const { return m_impl->gl; }
 
-size_t Device::ProgramCount() const { return m_impl->programs.Size(); }
+size_t Device::ProgramCount() const {
+    m_impl->MakePending();
+    return m_impl->programs.Size();
+}
+
+// Counting draws waits for the recorded ones: how the quad runs go to GL is known once drawn.
+uint64_t Device::DrawCallCount() const {
+    m_impl->MakePending();
+    return m_impl->drawCalls;
+}
+uint64_t Device::PrimitiveCount() const { return m_impl->primitives; }
+void Device::ResetCounters() {
+    m_impl->MakePending();
+    m_impl->drawCalls = m_impl->primitives = 0;
+}
 
 void Device::SetShortcuts(bool on) {
     Impl& d = *m_impl;
     if (d.shortcuts == on) return;
     d.shortcuts = on;
     // The next draw chooses its program and filters again.
-    d.keyDirty = d.samplersDirty = true;
-}
-
-HRESULT Device::Clear(uint32_t argb, float z) {
-    if (!m_impl->gl) return S_OK;
-    Impl& d = *m_impl;
-    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>(argb >> 24) / 255.0f);
-    if (d.shortcuts) {
-        d.BindFrame(false);
-        glClear(GL_COLOR_BUFFER_BIT);
-        d.depthClearPending = true;
-        d.pendingDepth = std::clamp(z, 0.0f, 1.0f);
-        d.depthCleared = RectI{};
-        return S_OK;
-    }
-    d.BindFrame(true);
-    d.depthClearPending = false;
-    glClearDepth(std::clamp(z, 0.0f, 1.0f));
-    // A clear reaches the whole depth buffer whatever the write state says.
-    if (!d.shadow.depthMask) {
-        glDepthMask(GL_TRUE);
-        d.shadow.depthMask = true;
-        d.glStatesDirty = true;
-    }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return S_OK;
-}
-
-HRESULT Device::BeginScene() {
-    if (m_impl->inScene) return E_FAIL;
-    m_impl->inScene = true;
-    // Each draw binds the frame with or without depth as it needs; the one without depth
-    // leaves a pending depth clear pending.
-    if (m_impl->gl) m_impl->BindFrame(m_impl->rs[Index(RS::ZEnable)] != 0 && !m_impl->shortcuts);
-    return S_OK;
-}
-
-HRESULT Device::EndScene() {
-    if (!m_impl->inScene) return E_FAIL;
-    m_impl->inScene = false;
-    return S_OK;
-}
-
-void Device::SubmitQueued() {
-    if (m_impl->gl) glFlush();
-}
-
-void Device::Present(int drawableWidth, int drawableHeight) {
-    if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return;
-    // Keep the frame's aspect: scale to the tighter side and centre, black around it.
-    const double scale = std::min(static_cast<double>(drawableWidth) / kFrameWidth,
-                                  static_cast<double>(drawableHeight) / kFrameHeight);
-    const int w = std::max(1, static_cast<int>(std::lround(kFrameWidth * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(kFrameHeight * scale)));
-    const int x = (drawableWidth - w) / 2;
-    const int y = (drawableHeight - h) / 2;
-    m_impl->shadow.framebuffer = 0;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawableWidth, drawableHeight);
-    // Only a letterbox has borders to blacken: a frame that fills the drawable covers every
-    // pixel, and a software renderer would fill the whole window first for nothing.
-    if (w != drawableWidth || h != drawableHeight) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
-    const bool exact = w == kFrameWidth && h == kFrameHeight;
-    glBlitFramebuffer(0, 0, kFrameWidth, kFrameHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
-                      exact ? GL_NEAREST : GL_LINEAR);
-    m_impl->BindFrame(false);
-    // At most one frame behind: the previous one must be done before this one is queued after it.
-    WaitAndDelete(m_impl->frameFence);
-    m_impl->frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    d.keyDirty = d.samplersDirty = d.statesChanged = true;
 }
 
 void Device::SetRenderState(RS state, uint32_t value) {
@@ -1136,6 +942,7 @@ void Device::SetRenderState(RS state, uint32_t value) {
     uint32_t& held = d.rs[Index(state)];
     if (held == value) return;
     held = value;
+    d.statesChanged = true;
     if (state == RS::Ambient) ++d.lightingVersion;
     if (state == RS::AlphaRef) ++d.alphaRefVersion;
     d.keyDirty = true;
@@ -1149,7 +956,7 @@ uint32_t Device::GetRenderState(RS state) const {
 void Device::SetTextureStageState(int stage, TSS state, uint32_t value) {
     if (stage < 0 || stage >= kStages || state >= TSS::Count) return;
     m_impl->tss[static_cast<size_t>(stage)][Index(state)] = value;
-    m_impl->keyDirty = true;
+    m_impl->keyDirty = m_impl->statesChanged = true;
 }
 
 uint32_t Device::GetTextureStageState(int stage, TSS state) const {
@@ -1160,7 +967,7 @@ uint32_t Device::GetTextureStageState(int stage, TSS state) const {
 void Device::SetSamplerState(int sampler, SS state, uint32_t value) {
     if (sampler < 0 || sampler >= kStages || state >= SS::Count) return;
     m_impl->ss[static_cast<size_t>(sampler)][Index(state)] = value;
-    m_impl->samplersDirty = true;
+    m_impl->samplersDirty = m_impl->statesChanged = true;
 }
 
 uint32_t Device::GetSamplerState(int sampler, SS state) const {
@@ -1171,6 +978,7 @@ uint32_t Device::GetSamplerState(int sampler, SS state) const {
 void Device::SetTexture(int stage, Texture* texture) {
     if (stage < 0 || stage >= kStages) return;
     m_impl->textures[static_cast<size_t>(stage)] = texture;
+    m_impl->statesChanged = true;
 }
 
 Texture* Device::GetTexture(int stage) const {
@@ -1182,6 +990,7 @@ void Device::SetTransform(TransformType type, const Matrix& m) {
     if (i >= m_impl->transforms.size()) return;
     m_impl->transforms[i] = m;
     ++m_impl->transformVersion;
+    m_impl->statesChanged = true;
 }
 
 const Matrix& Device::GetTransform(TransformType type) const {
@@ -1192,6 +1001,7 @@ const Matrix& Device::GetTransform(TransformType type) const {
 void Device::SetMaterial(const Material& material) {
     m_impl->material = material;
     ++m_impl->lightingVersion;
+    m_impl->statesChanged = true;
 }
 
 void Device::SetLight(int index, const Light& light) {
@@ -1199,15 +1009,19 @@ void Device::SetLight(int index, const Light& light) {
     m_impl->light = light;
     ++m_impl->lightingVersion;
     m_impl->keyDirty = true;   // only a directional light lights
+    m_impl->statesChanged = true;
 }
 
 void Device::LightEnable(int index, bool enable) {
     if (index != 0) return;
     m_impl->lightEnabled = enable;
-    m_impl->keyDirty = true;
+    m_impl->keyDirty = m_impl->statesChanged = true;
 }
 
-void Device::SetFVF(uint32_t fvf) { m_impl->fvf = fvf; }
+void Device::SetFVF(uint32_t fvf) {
+    m_impl->fvf = fvf;
+    m_impl->statesChanged = true;
+}
 uint32_t Device::GetFVF() const { return m_impl->fvf; }
 
 HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
@@ -1216,19 +1030,29 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     if (primitiveCount == 0) return S_OK;
     if (!vertices) return E_INVALIDARG;
     const uint32_t count = VertexCount(type, primitiveCount);
-    ++m_drawCalls;
-    m_primitives += primitiveCount;
-    if (!m_impl->gl) return S_OK;
-
     Impl& d = *m_impl;
-    if (!d.Prepare(layout)) return E_FAIL;
+    RecordedCommand* recorded = d.CountAndRecord(RecordedCommand::Kind::Primitives, type, primitiveCount);
+    if (!recorded) return S_OK;
+    RecordedCommand& c = *recorded;
+    c.stride = stride;
+    const uint32_t args[3] = {static_cast<uint32_t>(type), primitiveCount, stride};
+    d.cur.Key(args);
     // The last vertex needs only its own bytes, not a whole stride after it.
-    const size_t bytes = size_t(count - 1) * stride + layout.size;
-    const GLint first = d.StreamVertices(vertices, bytes, stride);
-    d.BindLayout(layout, d.fvf, 0, stride, true);
-    glDrawArrays(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
-                 static_cast<GLsizei>(count));
+    c.data = d.cur.Keep(vertices, size_t(count - 1) * stride + layout.size);
+    d.RecordLimit();
     return S_OK;
+}
+
+void Device::Impl::MakePrimitives(const RecordedCommand& c, const uint8_t* vertices) {
+    VertexLayout layout;
+    ParseFvf(fvf, layout);
+    if (!Prepare(layout)) return;
+    const uint32_t count = VertexCount(c.type, c.count);
+    const size_t bytes = size_t(count - 1) * c.stride + layout.size;
+    const GLint first = StreamVertices(vertices, bytes, c.stride);
+    BindLayout(layout, fvf, 0, c.stride, true);
+    glDrawArrays(c.type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, first,
+                 static_cast<GLsizei>(count));
 }
 
 HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t stride, const QuadRun* runs,
@@ -1239,32 +1063,55 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
     if (!vertices || !runs) return E_INVALIDARG;
     for (size_t r = 0; r < runCount; ++r)
         if (uint64_t(runs[r].firstQuad) + runs[r].quadCount > quadCount) return E_INVALIDARG;
-    for (size_t r = 0; r < runCount; ++r) m_primitives += uint64_t(runs[r].quadCount) * 2;
     Impl& d = *m_impl;
+    for (size_t r = 0; r < runCount; ++r) d.primitives += uint64_t(runs[r].quadCount) * 2;
     if (!d.gl) {
-        for (size_t r = 0; r < runCount; ++r) m_drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
+        for (size_t r = 0; r < runCount; ++r) d.drawCalls += (runs[r].quadCount + kQuadsPerDraw - 1) / kQuadsPerDraw;
         d.textures[0] = runs[runCount - 1].texture;
         return S_OK;
     }
-
-    const size_t bytes = (size_t(quadCount) * 4 - 1) * stride + layout.size;
-    const GLint first = d.StreamVertices(vertices, bytes, stride);
-    d.BindLayout(layout, d.fvf, 0, stride, true);
-    d.BindElementBuffer(d.quadIbo);
-    HRESULT result = S_OK;
-    const auto* bytesIn = static_cast<const uint8_t*>(vertices);
+    RecordedCommand& c = d.Record(RecordedCommand::Kind::QuadRuns);
+    c.count = quadCount;
+    c.stride = stride;
+    c.runs = d.cur.runs.size();
+    c.runCount = runCount;
+    const uint32_t args[3] = {quadCount, stride, static_cast<uint32_t>(runCount)};
+    d.cur.Key(args);
     for (size_t r = 0; r < runCount; ++r) {
+        d.cur.runs.push_back(runs[r]);
+        d.cur.KeyResource(runs[r].texture);
+        const uint32_t span[2] = {runs[r].firstQuad, runs[r].quadCount};
+        d.cur.Key(span);
+    }
+    c.data = d.cur.Keep(vertices, (size_t(quadCount) * 4 - 1) * stride + layout.size);
+    // Stage 0 keeps the last run's texture.
+    d.textures[0] = runs[runCount - 1].texture;
+    d.statesChanged = true;
+    d.RecordLimit();
+    return S_OK;
+}
+
+void Device::Impl::MakeQuadRuns(const RecordedCommand& c, const uint8_t* vertices, const Device::QuadRun* runs,
+                                uint64_t& made) {
+    VertexLayout layout;
+    ParseFvf(fvf, layout);
+    const uint32_t stride = c.stride;
+    const size_t bytes = (size_t(c.count) * 4 - 1) * stride + layout.size;
+    const GLint first = StreamVertices(vertices, bytes, stride);
+    BindLayout(layout, fvf, 0, stride, true);
+    BindElementBuffer(quadIbo);
+    for (size_t r = 0; r < c.runCount; ++r) {
         const QuadRun& run = runs[r];
-        d.textures[0] = run.texture;
+        textures[0] = run.texture;
         // The run in pieces of quads alike in whether they sample texel centres only; those
         // are filtered nearest, which is cheaper and gives the same pixels.
         // Opaque ones are drawn without blending, which gives the same pixels for less work.
-        const bool judgeNearest = d.MaySampleNearest(layout, run.texture);
-        const bool judgeOpaque = d.MayDrawOpaque(layout, run.texture);
+        const bool judgeNearest = MaySampleNearest(layout, run.texture);
+        const bool judgeOpaque = MayDrawOpaque(layout, run.texture);
         const auto kind = [&](uint32_t q) {
-            const uint8_t* quad = bytesIn + size_t(run.firstQuad + q) * 4 * stride;
-            return (judgeNearest && d.TexelCentred(quad, stride, layout, run.texture) ? 1 : 0) |
-                   (judgeOpaque && d.QuadOpaque(quad, stride, layout, run.texture) ? 2 : 0);
+            const uint8_t* quad = vertices + size_t(run.firstQuad + q) * 4 * stride;
+            return (judgeNearest && TexelCentred(quad, stride, layout, run.texture) ? 1 : 0) |
+                   (judgeOpaque && QuadOpaque(quad, stride, layout, run.texture) ? 2 : 0);
         };
         const bool judge = judgeNearest || judgeOpaque;
         for (uint32_t begin = 0, end = 0; begin < run.quadCount; begin = end) {
@@ -1272,19 +1119,15 @@ HRESULT Device::DrawQuadRuns(const void* vertices, uint32_t quadCount, uint32_t 
             end = judge ? begin + 1 : run.quadCount;
             while (end < run.quadCount && kind(end) == alike) ++end;
             const bool nearest = (alike & 1) != 0;
-            if (!d.Prepare(layout, nearest, (alike & 2) != 0)) {
-                result = E_FAIL;
-                break;
-            }
+            if (!Prepare(layout, nearest, (alike & 2) != 0)) return;
             for (uint32_t done = begin; done < end; done += kQuadsPerDraw) {
                 const uint32_t quads = std::min(kQuadsPerDraw, end - done);
                 glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr,
                                          first + static_cast<GLint>((run.firstQuad + done) * 4));
-                ++m_drawCalls;
+                ++made;
             }
         }
     }
-    return result;
 }
 
 void Device::SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint32_t stride) {
@@ -1292,9 +1135,13 @@ void Device::SetStreamSource(int stream, VertexBuffer* vb, uint32_t offset, uint
     m_impl->stream = vb;
     m_impl->streamOffset = offset;
     m_impl->streamStride = stride;
+    m_impl->statesChanged = true;
 }
 
-void Device::SetIndices(IndexBuffer* ib) { m_impl->indices = ib; }
+void Device::SetIndices(IndexBuffer* ib) {
+    m_impl->indices = ib;
+    m_impl->statesChanged = true;
+}
 
 HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_t, uint32_t,
                                      uint32_t startIndex, uint32_t primitiveCount) {
@@ -1313,28 +1160,39 @@ HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_
     const auto [lo, hi] = std::minmax_element(first, first + count);
     if (int64_t(*lo) + baseVertex < 0 || int64_t(*hi) + baseVertex >= vertexCount) return E_INVALIDARG;
 
-    ++m_drawCalls;
-    m_primitives += primitiveCount;
-    if (!d.gl) return S_OK;
+    RecordedCommand* recorded = d.CountAndRecord(RecordedCommand::Kind::Indexed, type, primitiveCount);
+    if (!recorded) return S_OK;
+    RecordedCommand& c = *recorded;
+    c.baseVertex = baseVertex;
+    c.startIndex = startIndex;
+    c.firstVertex = int64_t(*lo) + baseVertex;
+    c.lastVertex = int64_t(*hi) + baseVertex;
+    const int64_t args[4] = {static_cast<int64_t>(type), primitiveCount, baseVertex, startIndex};
+    d.cur.Key(args);
+    d.RecordLimit();
+    return S_OK;
+}
 
+void Device::Impl::MakeIndexed(const RecordedCommand& c) {
+    VertexLayout layout;
+    ParseFvf(fvf, layout);
+    const uint32_t stride = streamStride;
     // A depth-tested mesh clears the pending depth only where it can land, and one that lands
     // wholly off the frame draws nothing at all.
     RectI reach;
-    const bool reachKnown = d.shortcuts && d.MeshReach(d.stream->Data() + d.streamOffset, stride, layout,
-                                                       int64_t(*lo) + baseVertex, int64_t(*hi) + baseVertex, reach);
-    if (reachKnown && reach.left >= reach.right) return S_OK;
-    d.depthReach = reachKnown && d.rs[Index(RS::ZEnable)] != 0 ? &reach : nullptr;
-    const bool prepared = d.Prepare(layout);
-    d.depthReach = nullptr;
-    if (!prepared) return E_FAIL;
-    d.shadow.arrayBuffer = UploadBuffer(*d.stream, GL_ARRAY_BUFFER, d.stream->Data(), d.stream->Size());
-    d.shadow.elementBuffer =
-        UploadBuffer(*d.indices, GL_ELEMENT_ARRAY_BUFFER, d.indices->Data(), size_t(d.indices->Count()) * 2);
-    d.BindLayout(layout, d.fvf, d.streamOffset, stride, false);
-    glDrawElementsBaseVertex(type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
-                             static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(uintptr_t(startIndex) * 2), baseVertex);
-    return S_OK;
+    const bool reachKnown = shortcuts && MeshReach(stream->Data() + streamOffset, stride, layout, c.firstVertex,
+                                                   c.lastVertex, reach);
+    if (reachKnown && reach.left >= reach.right) return;
+    depthReach = reachKnown && rs[Index(RS::ZEnable)] != 0 ? &reach : nullptr;
+    const bool prepared = Prepare(layout);
+    depthReach = nullptr;
+    if (!prepared) return;
+    shadow.arrayBuffer = UploadBuffer(*stream, GL_ARRAY_BUFFER, stream->Data(), stream->Size());
+    shadow.elementBuffer = UploadBuffer(*indices, GL_ELEMENT_ARRAY_BUFFER, indices->Data(), size_t(indices->Count()) * 2);
+    BindLayout(layout, fvf, streamOffset, stride, false);
+    glDrawElementsBaseVertex(c.type == PrimitiveType::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
+                             static_cast<GLsizei>(VertexCount(c.type, c.count)), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(uintptr_t(c.startIndex) * 2), c.baseVertex);
 }
 
 DeviceCaps Device::GetCaps() const {
@@ -1351,20 +1209,25 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
         return E_INVALIDARG;
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
+    d.PictureInFrame();
     while (glGetError() != GL_NO_ERROR) {}
     const int w = dstRect.right - dstRect.left, h = dstRect.bottom - dstRect.top;
     // A texture whose pixels only GL holds (the capture waits like that, a megabyte not kept
     // twice) gets the picture in GL alone: its context hands the pixels back before it ends.
     if (!dst->PixelsInMemory() && !dst->m_dirty) {
         const GLuint name = dst->GLName();
-        if (name != 0) return d.CopyFrameToGlTexture(name, dstRect, srcRect);
+        if (name != 0) {
+            dst->NoteChanging();
+            dst->MarkChangedInGl();
+            return d.CopyFrameToGlTexture(name, dstRect, srcRect);
+        }
     }
     if (!d.EnsureScratch(w, h)) {
         d.BindFrame(false);
         return E_FAIL;
     }
     // GL's rows run bottom-up: reading the source upside down puts the screen's top row first.
-    d.shadow.framebuffer = 0;
+    d.ForgetFramebuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scratchFbo);
     glBlitFramebuffer(srcRect.left, kFrameHeight - srcRect.top, srcRect.right, kFrameHeight - srcRect.bottom, 0, 0, w, h,
@@ -1387,7 +1250,7 @@ HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const Rec
 
 HRESULT Device::Impl::CopyFrameToGlTexture(GLuint texture, const RectI& dstRect, const RectI& srcRect) {
     if (!captureFbo) glGenFramebuffers(1, &captureFbo);
-    shadow.framebuffer = 0;
+    ForgetFramebuffer();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, captureFbo);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     HRESULT result = E_FAIL;
@@ -1416,6 +1279,7 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
     argb.assign(size_t(kFrameWidth) * kFrameHeight, 0);
     if (!m_impl->gl) return false;
     std::vector<uint32_t> rows(argb.size());
+    m_impl->PictureInFrame();
     while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
     glReadPixels(0, 0, kFrameWidth, kFrameHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
@@ -1428,6 +1292,7 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
 bool Device::ReadFramePixel(int x, int y, uint32_t& argb) const {
     argb = 0;
     if (!m_impl->gl || x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
+    m_impl->PictureInFrame();
     while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_impl->frameFbo);
     glReadPixels(x, kFrameHeight - 1 - y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &argb);

@@ -1,5 +1,6 @@
-// The drawing device: a small fixed-function device over OpenGL 3.3 core. Every frame is drawn
-// into an offscreen 1024 x 768 target, which the framework then shows in the window. Without a
+// The drawing device: a small fixed-function device over OpenGL 3.3 core. A frame's clears and
+// draws are kept until it is shown (or its pixels are read), then drawn straight into a window
+// of the frame's size or into an offscreen 1024 x 768 target that is scaled into the window. Without a
 // GL context (unit tests) the device still keeps its states and counts its draws, so code that
 // only sets states and submits geometry runs headless.
 #pragma once
@@ -7,6 +8,7 @@
 #include <memory>
 #include <vector>
 #include "platform/GfxMath.h"
+#include "platform/GlContext.h"
 #include "platform/Result.h"
 
 namespace plat {
@@ -103,15 +105,24 @@ public:
     explicit VertexBuffer(uint32_t bytes) : m_data(bytes) {}
     VertexBuffer(const VertexBuffer&) = delete;             // one owner per GL buffer
     VertexBuffer& operator=(const VertexBuffer&) = delete;
-    void* Lock() { m_dirty = true; return m_data.data(); }
+    void* Lock() {
+        detail::BeforeGlResourceChange(this);
+        m_dirty = true;
+        ++m_version;
+        return m_data.data();
+    }
     void Unlock() {}
     uint32_t Size() const { return static_cast<uint32_t>(m_data.size()); }
     const uint8_t* Data() const { return m_data.data(); }
     ~VertexBuffer();
+    uint64_t Serial() const { return m_serial; }
+    uint64_t Version() const { return m_version; }
     uint32_t m_glBuffer = 0;    // device-side copy, made on first draw
     uint32_t m_glContext = 0;   // the GL context m_glBuffer belongs to
     bool m_dirty = true;
 private:
+    const uint64_t m_serial = detail::NextResourceSerial();
+    uint64_t m_version = 0;
     std::vector<uint8_t> m_data;
 };
 class IndexBuffer {
@@ -119,15 +130,24 @@ public:
     explicit IndexBuffer(uint32_t count) : m_data(count) {}
     IndexBuffer(const IndexBuffer&) = delete;
     IndexBuffer& operator=(const IndexBuffer&) = delete;
-    uint16_t* Lock() { m_dirty = true; return m_data.data(); }
+    uint16_t* Lock() {
+        detail::BeforeGlResourceChange(this);
+        m_dirty = true;
+        ++m_version;
+        return m_data.data();
+    }
     void Unlock() {}
     uint32_t Count() const { return static_cast<uint32_t>(m_data.size()); }
     const uint16_t* Data() const { return m_data.data(); }
     ~IndexBuffer();
+    uint64_t Serial() const { return m_serial; }
+    uint64_t Version() const { return m_version; }
     uint32_t m_glBuffer = 0;
     uint32_t m_glContext = 0;
     bool m_dirty = true;
 private:
+    const uint64_t m_serial = detail::NextResourceSerial();
+    uint64_t m_version = 0;
     std::vector<uint16_t> m_data;
 };
 
@@ -150,8 +170,14 @@ public:
     // Hands the draws queued so far to the rasteriser, so that it works on them while the rest
     // of the frame is still being built (a software rasteriser starts only when told to).
     void SubmitQueued();
-    // Shows the offscreen frame in a window drawable of the given size, scaled and letterboxed.
-    void Present(int drawableWidth, int drawableHeight);
+    // Shows the frame in a window drawable of the given size: drawn straight into it when it is
+    // the frame's size, else offscreen and then scaled and letterboxed. False when the window
+    // shows this picture already (the frame's draws, textures and states are the last shown
+    // frame's, and the window did not change), so there is nothing to draw or swap.
+    bool Present(int drawableWidth, int drawableHeight);
+    // The window lost what it showed (uncovered, shown again, resized): the next frame is shown
+    // even when it is unchanged.
+    void WindowDamaged();
 
     void SetRenderState(RS state, uint32_t value);
     uint32_t GetRenderState(RS state) const;
@@ -200,9 +226,9 @@ public:
     bool SaveFramePNG(const char* path) const;
 
     // Counters for tests and benchmarks.
-    uint64_t DrawCallCount() const { return m_drawCalls; }
-    uint64_t PrimitiveCount() const { return m_primitives; }
-    void ResetCounters() { m_drawCalls = 0; m_primitives = 0; }
+    uint64_t DrawCallCount() const;
+    uint64_t PrimitiveCount() const;
+    void ResetCounters();
     // How many shader programs the state combinations drawn with so far have needed.
     size_t ProgramCount() const;
     // Shortcuts that give the same pixels for less rasteriser work (on unless turned off):
@@ -214,8 +240,6 @@ public:
     struct Impl;
 private:
     std::unique_ptr<Impl> m_impl;
-    uint64_t m_drawCalls = 0;
-    uint64_t m_primitives = 0;
 };
 
 } // namespace plat

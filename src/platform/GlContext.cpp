@@ -11,7 +11,21 @@ namespace {
 uint32_t g_current = 0;
 uint32_t g_last = 0;
 std::vector<GlContextUser*> g_users;
+GlResourceWatcher* g_watcher = nullptr;
+uint64_t g_serial = 0;
 } // namespace
+
+void SetGlResourceWatcher(GlResourceWatcher* watcher) { g_watcher = watcher; }
+
+void RemoveGlResourceWatcher(GlResourceWatcher* watcher) {
+    if (g_watcher == watcher) g_watcher = nullptr;
+}
+
+void BeforeGlResourceChange(const void* resource) {
+    if (g_watcher) g_watcher->BeforeResourceChange(resource);
+}
+
+uint64_t NextResourceSerial() { return ++g_serial; }
 
 void AddGlContextUser(GlContextUser* user) {
     if (user && std::find(g_users.begin(), g_users.end(), user) == g_users.end()) g_users.push_back(user);

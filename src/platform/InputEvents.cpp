@@ -105,6 +105,10 @@ bool ForOtherWindow(uint32_t windowId) {
     return windowId != 0 && ours != 0 && windowId != ours;
 }
 
+void WindowDamaged() {
+    if (State().device) State().device->WindowDamaged();
+}
+
 void WindowEvent(const SDL_WindowEvent& w) {
     if (ForOtherWindow(w.windowID)) return;
     switch (w.event) {
@@ -116,7 +120,12 @@ void WindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED: detail::RefreshRealWindowSize(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+        detail::RefreshRealWindowSize();
+        WindowDamaged();
+        break;
+    // What the window showed is gone: an unchanged frame must be shown again all the same.
+    case SDL_WINDOWEVENT_EXPOSED: WindowDamaged(); break;
     default: break;
     }
 }

@@ -47,8 +47,8 @@ void Present() {
     if (!s.window || !s.device || !s.device->HasGL() || detail::WindowGone()) return;
     int width = 0, height = 0;
     detail::DrawableSize(width, height);
-    s.device->Present(width, height);
-    SDL_GL_SwapWindow(s.window);
+    // An unchanged frame is neither drawn nor swapped: the window shows it already.
+    if (s.device->Present(width, height)) SDL_GL_SwapWindow(s.window);
 }
 
 // Where the swap does not wait for the retrace (many virtual and headless displays, although

@@ -61,12 +61,16 @@ Texture::Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, Tex
 }
 
 Texture::~Texture() {
+    NoteChanging();
     --s_live;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     if (m_glName != 0 && m_glContext == detail::CurrentGlContext()) glDeleteTextures(1, &m_glName);
 }
 
 uint32_t* Texture::Pixels() {
+    // Whoever asks for the pixels to write may change them.
+    NoteChanging();
+    ++m_version;
     TakePixelsBack();
     return m_pixels.data();
 }
@@ -104,6 +108,8 @@ void Texture::DecodeFile() const {
 }
 
 void Texture::Fill(uint32_t argb) {
+    NoteChanging();
+    ++m_version;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
     m_pixelsOnlyInGl = false;
     m_file = std::vector<uint8_t>();

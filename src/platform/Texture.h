@@ -45,7 +45,17 @@ public:
     // GL first, and from then on stay in memory.
     uint32_t* Pixels();
     const uint32_t* Pixels() const;
-    void MarkDirty() { m_dirty = true; }
+    void MarkDirty() {
+        m_dirty = true;
+        ++m_version;
+    }
+    // This texture among all made in the process, and how often its pixels changed: a frame
+    // drawn with the same serial and version of a texture drew the same texels.
+    uint64_t Serial() const { return m_serial; }
+    uint64_t Version() const { return m_version; }
+    // The pixels changed in GL alone (a capture drawn into it); about to change: see NoteChanging.
+    void MarkChangedInGl() { ++m_version; }
+    void NoteChanging() const { detail::BeforeGlResourceChange(this); }
     // The pixels go once they are uploaded: for a picture nothing draws into, GL's copy is the
     // only one needed.
     void ReleasePixelsAfterUpload() { m_releaseAfterUpload = true; }
@@ -74,6 +84,8 @@ private:
     void MakePixels() const;
 
     uint32_t m_width, m_height;
+    const uint64_t m_serial = detail::NextResourceSerial();
+    uint64_t m_version = 0;
     mutable std::vector<uint32_t> m_pixels;
     mutable bool m_pixelsOnlyInGl = false;
     mutable std::vector<uint8_t> m_file;            // the picture's file while nothing used it
