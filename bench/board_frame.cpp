@@ -51,12 +51,11 @@ void BM_BoardFrame(benchmark::State& state) {
     // Past the fade-in, so the whole board and panel are drawn at full strength.
     float t = 0;
     for (int i = 0; i < 200; ++i, t += 0.02f) board.FrameMove(0.02f, t);
-    // The second argument 0 draws what the floor tiles cover, keeps every change of texture a
-    // draw, as the reference picture does, and hands the whole frame over at its end: the same
-    // program then measures both ways.
-    SetFloorHidesUnder(state.range(1) != 0);
+    // The second argument 0 draws without the renderer's shortcuts (what opaque quads cover is
+    // drawn too, every change of texture is a draw, the whole frame goes over at its end), as
+    // the reference picture does: the same program then measures both ways.
+    world.Device().SetShortcuts(state.range(1) != 0);
     g_pSprite->SetJoinsRuns(state.range(1) != 0);
-    SetSubmitsEarly(state.range(1) != 0);
     uint32_t pixel = 0;
     for (auto _ : state) {
         board.FrameMove(1.0f / 60, t);
@@ -70,9 +69,8 @@ void BM_BoardFrame(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(world.Device().DrawCallCount());
     state.counters["triangles"] = static_cast<double>(world.Device().PrimitiveCount());
     state.counters["pieces"] = static_cast<double>((board.m_width - 2) * (board.m_height - 2));
-    SetFloorHidesUnder(true);
+    world.Device().SetShortcuts(true);
     g_pSprite->SetJoinsRuns(true);
-    SetSubmitsEarly(true);
     g_back.OnDestroyDevice();
     g_back.Release();
     g_dataFolder[0] = 0;

@@ -17,7 +17,6 @@
 #include "base/content/AnimIds.h"
 #include "base/content/StringIds.h"
 #include "board/BoardEffect.h"
-#include "board/PanelCover.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteInstance.h"
@@ -30,9 +29,6 @@ SShineBatch g_shineBatch;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-bool g_floorHidesUnder = true;
-bool g_submitsEarly = true;
 
 // Frames each board animation must have for every index the drawing makes.
 constexpr int kTilesFrames[TILES_COUNT] = {20, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1,
@@ -64,9 +60,6 @@ void DrawArrow(SpriteCollection* coll, int anim, int frame, plat::Vec2 a, plat::
 }
 
 } // namespace
-
-void SetFloorHidesUnder(bool on) { g_floorHidesUnder = on; }
-void SetSubmitsEarly(bool on) { g_submitsEarly = on; }
 
 uint32_t BoardWhite(float a) { return (static_cast<uint32_t>(Clamp01(a) * 255.0f) << 24) | 0xFFFFFFu; }
 
@@ -150,42 +143,7 @@ struct BoardDraw {
         DisableAdditiveBlend(b.m_pDevice);
     }
 
-    // A cell whose floor tile is drawn last and opaque: whatever lay under it is hidden.
-    bool FloorHidesUnder(const CBoardCell& cell, int frame) const {
-        if (cell.m_layers <= 0 || (cell.m_layers == 1 && cell.m_decoration != DECORATION_NONE)) return false;
-        const FrameModule* fm = FirstModule(*tiles, TILES_LAYERS, frame);
-        return fm && fm->OX == 0 && fm->OY == 0 && fm->W == 64 && fm->H == 64;
-    }
-
-    // The screen rectangles of the opaque floor tiles the cells will draw, for the batch to
-    // leave out of what is drawn before them (the background, its particles, the shade under
-    // the board). Empty unless the tiles are drawn at full strength by an upright camera.
-    void FloorRects(std::vector<plat::RectI>& rects) const {
-        rects.clear();
-        const plat::Matrix& m = b.m_worldToScreen;
-        const bool upright = m(0, 1) == 0 && m(1, 0) == 0 && m(0, 3) == 0 && m(1, 3) == 0 && m(3, 3) == 1 &&
-                             m(0, 0) > 0 && m(1, 1) > 0;
-        if (!g_floorHidesUnder || fade != kWhite || !upright || !tiles->m_loaded) return;
-        // On whole pixels each tile pixel is one of its texels; otherwise one pixel in from the
-        // tile's edge, where its filter may reach past it.
-        const bool whole =
-            m(0, 0) == 1 && m(1, 1) == 1 && m(3, 0) == std::floor(m(3, 0)) && m(3, 1) == std::floor(m(3, 1));
-        const int margin = whole ? 0 : 1;
-        const SCellWindow& view = b.m_viewWindow;
-        for (int y = view.y0; y <= view.y1; ++y)
-            for (int x = view.x0; x <= view.x1; ++x) {
-                const CBoardCell* cell = b.Cell(x, y);
-                if (!cell || !FloorHidesUnder(*cell, cell->m_layers - 1)) continue;
-                const float wx = 64.0f * static_cast<float>(x), wy = 64.0f * static_cast<float>(y);
-                const plat::RectI r{static_cast<int32_t>(std::ceil(wx * m(0, 0) + m(3, 0))) + margin,
-                                    static_cast<int32_t>(std::ceil(wy * m(1, 1) + m(3, 1))) + margin,
-                                    static_cast<int32_t>(std::floor((wx + 64) * m(0, 0) + m(3, 0))) - margin,
-                                    static_cast<int32_t>(std::floor((wy + 64) * m(1, 1) + m(3, 1))) - margin};
-                if (r.left < r.right && r.top < r.bottom) rects.push_back(r);
-            }
-    }
-
-    // Under the board, magnified five times; what the floor tiles cover the batch leaves out.
+    // Under the board, magnified five times.
     void Shade(SpriteCollection* igm) const { DrawFrameTransformed(igm, IGM_SHADE, 0, 0, 0, 5, 0, fade); }
 
     void Cells() const {
@@ -557,32 +515,18 @@ void CPlayground::Render() {
     const BoardDraw draw{*this, &m_tiles, BoardWhite(m_fade)};
     plat::Device* d = m_pDevice;
 
-    // Until the cells are drawn, nothing need be drawn where their opaque floor tiles will be,
-    // and until the panel is drawn, nothing where its opaque frame will be.
-    static std::vector<plat::RectI> floor;
-    floor.clear();
-    const std::vector<plat::RectI>* panel = nullptr;
-    if (m_phase != PHASE_RESULTS) {
-        draw.FloorRects(floor);
-        // The panel's strength is twice the board's, so it is whole from half the fade on.
-        if (g_floorHidesUnder && m_fade >= 0.5f) panel = &PanelCoverRects(m_igmSprites);
-        if (panel) floor.insert(floor.end(), panel->begin(), panel->end());
-    }
-    if (g_pSprite && !floor.empty()) g_pSprite->SetHiddenRegion(floor.data(), floor.size());
     g_back.OnFrameRender();
     if (m_phase != PHASE_RESULTS) draw.Shade(&m_igmSprites);
-    if (g_pSprite) {
-        g_pSprite->Flush();
-        if (panel && !panel->empty()) g_pSprite->SetHiddenRegion(panel->data(), panel->size());
-        else g_pSprite->ClearHiddenRegion();
-    }
-    // A software rasteriser starts only when handed the draws: the background and the shade
-    // are filled while the board is still being built.
-    if (d && g_submitsEarly) d->SubmitQueued();
+    if (g_pSprite) g_pSprite->Flush();
     if (d) d->SetTransform(plat::TransformType::World, m_worldToScreen);
     if (m_phase != PHASE_RESULTS) {
         draw.Cells();
         if (m_phase == PHASE_APPEAR || m_phase == PHASE_PLAY) draw.Previews();
+        // A software rasteriser starts only when handed the draws: the background, the shade
+        // and the cells are filled while the rest of the board is still being built (once
+        // the floor tiles are there, so what they cover is left out of what lies under them).
+        if (g_pSprite) g_pSprite->Flush();
+        if (d) d->SubmitQueued();
         draw.Pieces();
         draw.ArrowsAndHints();
         g_particleManager.RenderParticles(8, false);
@@ -597,7 +541,6 @@ void CPlayground::Render() {
     if (g_pSprite) g_pSprite->Flush();
     if (d) d->SetTransform(plat::TransformType::World, g_matIdentity);
     if (m_dark) draw.DarkOverlay();
-    if (g_pSprite) g_pSprite->ClearHiddenRegion();
     DrawPanel(std::min(2 * m_fade, 1.0f));
     if (m_phase == PHASE_RESULTS) draw.ResultsWindow();
     g_particleManager.RenderParticles(1, false);

@@ -30,16 +30,6 @@ extern SShineBatch g_shineBatch;
 // 512 x 512 texture, each as left, top, right, bottom. False when the batch is full.
 bool AddBatchQuad(const int* screen, const int* texture1, const int* texture2);
 
-// On (the default), what is drawn before the cells (the background, its particles, the shade
-// under the board) is left out where opaque floor tiles will cover it, and what is drawn before
-// the side panel where its opaque frame will; off draws it all whole, the reference picture of
-// the pixel tests.
-void SetFloorHidesUnder(bool on);
-// On (the default), the draws of the background and the shade are handed to the device before
-// the board is built, so their fill overlaps the rest of the frame's building; off keeps the
-// whole frame for the end (the same picture either way).
-void SetSubmitsEarly(bool on);
-
 // White at opacity a (clamped to 0..1, truncated to a byte).
 uint32_t BoardWhite(float a);
 // A frame drawn through the sprite batch's transform (scale, turn in radians, position); the

@@ -928,6 +928,8 @@ void Device::ResetCounters() {
     m_impl->drawCalls = m_impl->primitives = 0;
 }
 
+bool Device::Shortcuts() const { return m_impl->shortcuts; }
+
 void Device::SetShortcuts(bool on) {
     Impl& d = *m_impl;
     if (d.shortcuts == on) return;
@@ -1030,6 +1032,11 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     if (primitiveCount == 0) return S_OK;
     if (!vertices) return E_INVALIDARG;
     const uint32_t count = VertexCount(type, primitiveCount);
+    // The last vertex needs only its own bytes, not a whole stride after it.
+    const size_t bytes = size_t(count - 1) * stride + layout.size;
+    // Held back in its place among the held-back drawing, or drawn after it.
+    if (m_deferred && m_deferred->DeferDraw(type, primitiveCount, vertices, bytes, stride)) return S_OK;
+    DrawDeferred();
     Impl& d = *m_impl;
     RecordedCommand* recorded = d.CountAndRecord(RecordedCommand::Kind::Primitives, type, primitiveCount);
     if (!recorded) return S_OK;
@@ -1037,8 +1044,7 @@ HRESULT Device::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, con
     c.stride = stride;
     const uint32_t args[3] = {static_cast<uint32_t>(type), primitiveCount, stride};
     d.cur.Key(args);
-    // The last vertex needs only its own bytes, not a whole stride after it.
-    c.data = d.cur.Keep(vertices, size_t(count - 1) * stride + layout.size);
+    c.data = d.cur.Keep(vertices, bytes);
     d.RecordLimit();
     return S_OK;
 }
@@ -1145,6 +1151,7 @@ void Device::SetIndices(IndexBuffer* ib) {
 
 HRESULT Device::DrawIndexedPrimitive(PrimitiveType type, int baseVertex, uint32_t, uint32_t,
                                      uint32_t startIndex, uint32_t primitiveCount) {
+    DrawDeferred();
     Impl& d = *m_impl;
     VertexLayout layout;
     if (!KnownPrimitive(type) || !ParseFvf(d.fvf, layout) || !d.stream || !d.indices) return E_INVALIDARG;
@@ -1204,6 +1211,7 @@ DeviceCaps Device::GetCaps() const {
 }
 
 HRESULT Device::CopyFrameToTexture(Texture* dst, const RectI& dstRect, const RectI& srcRect) {
+    DrawDeferred();
     if (!dst || !RectInside(dstRect, static_cast<int>(dst->Width()), static_cast<int>(dst->Height())) ||
         !RectInside(srcRect, kFrameWidth, kFrameHeight))
         return E_INVALIDARG;
@@ -1276,6 +1284,7 @@ HRESULT Device::Impl::CopyFrameToGlTexture(GLuint texture, const RectI& dstRect,
 }
 
 bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
+    DrawDeferred();
     argb.assign(size_t(kFrameWidth) * kFrameHeight, 0);
     if (!m_impl->gl) return false;
     std::vector<uint32_t> rows(argb.size());
@@ -1290,6 +1299,7 @@ bool Device::ReadFramePixels(std::vector<uint32_t>& argb) const {
 }
 
 bool Device::ReadFramePixel(int x, int y, uint32_t& argb) const {
+    DrawDeferred();
     argb = 0;
     if (!m_impl->gl || x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return false;
     m_impl->PictureInFrame();

@@ -67,6 +67,18 @@ enum : uint32_t {
 
 enum class PrimitiveType { TriangleList = 4, TriangleStrip = 5 };
 
+// Drawing held back by someone else (the sprite batch), which must reach the frame before
+// anything the device draws, copies or shows itself, so the order of submission holds.
+class DeferredDrawing {
+public:
+    virtual void DrawDeferred() = 0;
+    // Takes a draw from memory (bytes of vertices) to draw in its place later; false: not now.
+    virtual bool DeferDraw(PrimitiveType type, uint32_t primitiveCount, const void* vertices, size_t bytes,
+                           uint32_t stride) = 0;
+protected:
+    ~DeferredDrawing() = default;
+};
+
 struct ColorF { float r = 0, g = 0, b = 0, a = 0; };
 
 struct Material {
@@ -168,7 +180,8 @@ public:
     HRESULT BeginScene();
     HRESULT EndScene();
     // Hands the draws queued so far to the rasteriser, so that it works on them while the rest
-    // of the frame is still being built (a software rasteriser starts only when told to).
+    // of the frame is still being built (a software rasteriser starts only when told to; with
+    // the shortcuts off the whole frame waits for its end).
     void SubmitQueued();
     // Shows the frame in a window drawable of the given size: drawn straight into it when it is
     // the frame's size, else offscreen and then scaled and letterboxed. False when the window
@@ -235,11 +248,22 @@ public:
     // nearest filtering of quads whose pixels all sample texel centres, and depth cleared only
     // once a draw tests it and, for a mesh, only round where it lands (a mesh wholly off the
     // frame is not drawn). Off draws the reference picture the tests compare with.
+    // The sprite batch's shortcuts follow the same switch.
     void SetShortcuts(bool on);
+    bool Shortcuts() const;
+    // Whose held-back drawing goes out before the device's own draws, clears, copies, reads and
+    // presents (null: nobody's); draws from memory it may take into its own. Quad runs are the
+    // deferred drawing itself and do not wait.
+    void SetDeferredDrawing(DeferredDrawing* deferred) { m_deferred = deferred; }
+    DeferredDrawing* GetDeferredDrawing() const { return m_deferred; }
 
     struct Impl;
 private:
+    void DrawDeferred() const {
+        if (m_deferred) m_deferred->DrawDeferred();
+    }
     std::unique_ptr<Impl> m_impl;
+    DeferredDrawing* m_deferred = nullptr;
 };
 
 } // namespace plat

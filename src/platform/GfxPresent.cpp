@@ -12,6 +12,7 @@
 namespace plat {
 
 HRESULT Device::Clear(uint32_t argb, float z) {
+    DrawDeferred();
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
     // What was recorded and not yet drawn is covered by the clear: the frame starts here.
@@ -62,15 +63,18 @@ HRESULT Device::EndScene() {
 }
 
 void Device::SubmitQueued() {
+    DrawDeferred();
     if (!m_impl->gl) return;
     Impl& d = *m_impl;
     // A frame already unlike the last one is drawn whatever follows: the rasteriser starts on
     // it now. One still like it waits, as it may not be drawn at all.
     if (d.cur.made < d.cur.commands.size() && !(d.cur.startsWithClear && d.cur.SameSoFar(d.last))) d.MakePending();
-    if (d.cur.made > 0) glFlush();
+    // With the shortcuts off the whole frame waits for its end, as the reference drawing does.
+    if (d.cur.made > 0 && d.shortcuts) glFlush();
 }
 
 bool Device::Present(int drawableWidth, int drawableHeight) {
+    DrawDeferred();
     if (!m_impl->gl || drawableWidth <= 0 || drawableHeight <= 0) return false;
     Impl& d = *m_impl;
     const bool sameWindow = d.lastShown && !d.windowDamaged && drawableWidth == d.windowWidth &&

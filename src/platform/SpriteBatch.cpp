@@ -1,6 +1,6 @@
 // The sprite batch: quads queued in submission order as ready vertices, each with the sprite
-// transform that was set when it was queued, and drawn at flush time with whatever the device
-// holds then.
+// transform that was set when it was queued, and drawn with whatever the device held when they
+// were flushed; held-back flushes are cut round what opaque quads of later flushes cover.
 #include "platform/SpriteBatch.h"
 
 #include <algorithm>
@@ -44,21 +44,57 @@ constexpr std::array kStageStates = {
 };
 constexpr std::array kClampStates = {SS::AddressU, SS::AddressV};
 
+// Flushes held back at most; a frame that flushes more sends the older ones on.
+constexpr size_t kMostPending = 256;
+// Opaque quads smaller than this on the screen, and covered rectangles narrower or lower, are
+// not worth the pieces they would cut out of what lies under them.
+constexpr float kLeastCoverPixels = 32 * 32;
+constexpr int32_t kLeastCoverSide = 8;
+// A quad smaller than this is left out only where it is covered whole: cut into pieces, it
+// would cost the rasteriser's setup more than its covered pixels cost to fill.
+constexpr int64_t kLeastCutPixels = 96 * 96;
+// The most pieces an upright quad is cut into (the book's screens showed it).
+constexpr size_t kMostPieces = 32;
+
+std::vector<SpriteBatch*>& LiveBatches() {
+    static std::vector<SpriteBatch*> batches;
+    return batches;
+}
+
 } // namespace
 
-SpriteBatch::SpriteBatch(Device* device) : m_device(device) { MatrixIdentity(&m_transform); }
+SpriteBatch::SpriteBatch(Device* device) : m_device(device) {
+    MatrixIdentity(&m_transform);
+    LiveBatches().push_back(this);
+    Texture::SetBeforeChange(&SpriteBatch::DrawAllDeferred);
+}
 
-SpriteBatch::~SpriteBatch() = default;
+SpriteBatch::~SpriteBatch() {
+    auto& live = LiveBatches();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (live.empty()) Texture::SetBeforeChange(nullptr);
+    if (m_inBegin && m_device && m_device->GetDeferredDrawing() == this) m_device->SetDeferredDrawing(m_outerDeferred);
+}
+
+void SpriteBatch::DrawAllDeferred() {
+    for (SpriteBatch* b : LiveBatches())
+        if (!b->m_pending.empty()) b->DrawDeferred();
+}
 
 HRESULT SpriteBatch::Begin(uint32_t flags) {
     if (!m_device || m_inBegin) return E_FAIL;
+    Device& d = *m_device;
+    // Another batch's held-back drawing comes before anything this one draws.
+    m_outerDeferred = d.GetDeferredDrawing();
+    if (m_outerDeferred) m_outerDeferred->DrawDeferred();
+    d.SetDeferredDrawing(this);
     m_inBegin = true;
     m_flags = flags;
-    m_quads = 0;
+    m_quads = m_openQuad = m_openRun = 0;
     m_runs.clear();
-    ClearHiddenRegion();
+    m_pending.clear();
+    m_states.clear();
     m_saved.clear();
-    Device& d = *m_device;
     for (const auto& s : kCommonStates) {
         m_saved.push_back(d.GetRenderState(s.state));
         d.SetRenderState(s.state, s.value);
@@ -116,21 +152,14 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     const float u0 = static_cast<float>(r.left) / tw, v0 = static_cast<float>(r.top) / th;
     const float u1 = static_cast<float>(r.right) / tw, v1 = static_cast<float>(r.bottom) / th;
 
-    if (!m_bands.empty() && wz == 0 && hz == 0) {
-        if (wy == 0 && hx == 0 && wx > 0 && hy > 0) {
-            if (QueueAroundHidden(texture, x0, y0, x0 + wx, y0 + hy, z0, u0, v0, u1, v1, argb)) return S_OK;
-        } else {
-            const float cx[4] = {x0, x0 + wx, x0 + hx, x0 + wx + hx}, cy[4] = {y0, y0 + wy, y0 + hy, y0 + wy + hy};
-            if (QueueTurnedAroundHidden(texture, cx, cy, z0, u0, v0, u1, v1, argb)) return S_OK;
-        }
-    }
     // Where the quad can reach, for moving it into an earlier run of its texture; off the
     // screen plane its place on the screen is not known here.
-    Box box = kEverywhere;
+    QuadInfo info{kEverywhere, r, Shape::OffPlane};
+    if (wz == 0 && hz == 0) info.shape = wy == 0 && hx == 0 && wx > 0 && hy > 0 ? Shape::Upright : Shape::Turned;
     if (z0 == 0 && wz == 0 && hz == 0)
-        box = {std::min({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::min({y0, y0 + wy, y0 + hy, y0 + wy + hy}),
-               std::max({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::max({y0, y0 + wy, y0 + hy, y0 + wy + hy})};
-    Vertex* v = NewQuad(texture, box);
+        info.box = {std::min({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::min({y0, y0 + wy, y0 + hy, y0 + wy + hy}),
+                    std::max({x0, x0 + wx, x0 + hx, x0 + wx + hx}), std::max({y0, y0 + wy, y0 + hy, y0 + wy + hy})};
+    Vertex* v = NewQuad(texture, info);
     v[0] = {x0, y0, z0, argb, u0, v0};
     v[1] = {x0 + wx, y0 + wy, z0 + wz, argb, u1, v0};
     v[2] = {x0 + hx, y0 + hy, z0 + hz, argb, u0, v1};
@@ -138,46 +167,48 @@ HRESULT SpriteBatch::Draw(Texture* texture, const RectI* srcRect, const Vec3* ce
     return S_OK;
 }
 
-SpriteBatch::Vertex* SpriteBatch::NewQuad(Texture* texture, const Box& box) {
+SpriteBatch::Vertex* SpriteBatch::NewQuad(Texture* texture, const QuadInfo& info) {
     if (m_vertices.size() < (m_quads + 1) * 4) m_vertices.resize(std::max<size_t>(256, m_vertices.size() * 2));
-    if (m_boxes.size() < m_quads + 1) m_boxes.resize(m_vertices.size() / 4);
-    if (m_joinsRuns && !m_runs.empty() && m_runs.back().texture != texture) {
+    if (m_info.size() < m_quads + 1) m_info.resize(m_vertices.size() / 4);
+    const Box& box = info.box;
+    if (m_joinsRuns && m_runs.size() > m_openRun && m_runs.back().texture != texture) {
         // A quad that touches nothing queued since the last run of its texture draws the same
         // pixels in that run as after them: it joins the run, and the draw call is saved. Only
-        // a few runs and quads back, so queueing stays cheap.
+        // a few runs and quads back, and never into a flush already made, so queueing stays cheap.
         constexpr size_t kRunsBack = 8, kQuadsBack = 64;
         size_t k = m_runs.size() - 1;
-        while (k > 0 && m_runs.size() - k <= kRunsBack && m_runs[k - 1].texture != texture) --k;
-        if (k > 0 && m_runs[k - 1].texture == texture && m_quads - m_runs[k].firstQuad <= kQuadsBack) {
+        while (k > m_openRun && m_runs.size() - k <= kRunsBack && m_runs[k - 1].texture != texture) --k;
+        if (k > m_openRun && m_runs[k - 1].texture == texture && m_quads - m_runs[k].firstQuad <= kQuadsBack) {
             const size_t at = m_runs[k].firstQuad;
             bool apart = true;
             for (size_t q = at; q < m_quads && apart; ++q) {
-                const Box& o = m_boxes[q];
+                const Box& o = m_info[q].box;
                 apart = box.x1 <= o.x0 || o.x1 <= box.x0 || box.y1 <= o.y0 || o.y1 <= box.y0;
             }
             if (apart) {
                 std::copy_backward(m_vertices.begin() + static_cast<ptrdiff_t>(at * 4),
                                    m_vertices.begin() + static_cast<ptrdiff_t>(m_quads * 4),
                                    m_vertices.begin() + static_cast<ptrdiff_t>((m_quads + 1) * 4));
-                std::copy_backward(m_boxes.begin() + static_cast<ptrdiff_t>(at), m_boxes.begin() + static_cast<ptrdiff_t>(m_quads),
-                                   m_boxes.begin() + static_cast<ptrdiff_t>(m_quads + 1));
+                std::copy_backward(m_info.begin() + static_cast<ptrdiff_t>(at), m_info.begin() + static_cast<ptrdiff_t>(m_quads),
+                                   m_info.begin() + static_cast<ptrdiff_t>(m_quads + 1));
                 ++m_runs[k - 1].quadCount;
                 for (size_t r = k; r < m_runs.size(); ++r) ++m_runs[r].firstQuad;
                 ++m_quads;
-                m_boxes[at] = box;
+                m_info[at] = info;
                 return m_vertices.data() + at * 4;
             }
         }
     }
-    if (m_runs.empty() || m_runs.back().texture != texture)
+    if (m_runs.size() == m_openRun || m_runs.back().texture != texture)
         m_runs.push_back({texture, static_cast<uint32_t>(m_quads), 0});
     ++m_runs.back().quadCount;
-    m_boxes[m_quads] = box;
+    m_info[m_quads] = info;
     return m_vertices.data() + m_quads++ * 4;
 }
 
-void SpriteBatch::SetHiddenRegion(const RectI* rects, size_t count) {
-    ClearHiddenRegion();
+void SpriteBatch::SetCovered(const RectI* rects, size_t count) {
+    m_bands.clear();
+    m_spans.clear();
     // Cut the rows at every rectangle's top and bottom; between two cuts the same rectangles
     // cross every row, and their merged column runs make the band.
     std::vector<int32_t> cuts;
@@ -224,42 +255,31 @@ void SpriteBatch::SetHiddenRegion(const RectI* rects, size_t count) {
     }
 }
 
-void SpriteBatch::ClearHiddenRegion() {
-    m_bands.clear();
-    m_spans.clear();
-    m_mappingKnown = false;
-}
-
-bool SpriteBatch::ScreenMapping() {
-    const Device& d = *m_device;
-    const Matrix* now[3] = {&d.GetTransform(TransformType::World), &d.GetTransform(TransformType::View),
-                            &d.GetTransform(TransformType::Projection)};
-    bool same = m_mappingKnown;
-    for (int i = 0; i < 3 && same; ++i) same = std::equal(&now[i]->m[0][0], &now[i]->m[0][0] + 16, &m_mappedFrom[i].m[0][0]);
-    if (same) return m_mappingUpright;
-    for (int i = 0; i < 3; ++i) m_mappedFrom[i] = *now[i];
-    m_mappingKnown = true;
+SpriteBatch::Mapping SpriteBatch::MappingOf(const States& s) {
     Matrix wv, c;
-    MatrixMultiply(&wv, now[0], now[1]);
-    MatrixMultiply(&c, &wv, now[2]);
+    MatrixMultiply(&wv, &s.transforms[0], &s.transforms[1]);
+    MatrixMultiply(&c, &wv, &s.transforms[2]);
     // Clip space to pixels over the whole frame, y down; an affine map that keeps x and y apart.
     const float hw = 0.5f * static_cast<float>(kFrameWidth), hh = 0.5f * static_cast<float>(kFrameHeight);
-    m_sx = c(0, 0) * hw;
-    m_tx = (c(3, 0) + 1) * hw;
-    m_zx = c(2, 0) * hw;
-    m_sy = -c(1, 1) * hh;
-    m_ty = (1 - c(3, 1)) * hh;
-    m_zy = -c(2, 1) * hh;
-    m_mappingUpright = c(0, 1) == 0 && c(1, 0) == 0 && c(0, 3) == 0 && c(1, 3) == 0 && c(2, 3) == 0 &&
-                       c(3, 3) == 1 && m_sx > 0 && m_sy > 0;
-    return m_mappingUpright;
+    Mapping m;
+    m.sx = c(0, 0) * hw;
+    m.tx = (c(3, 0) + 1) * hw;
+    m.zx = c(2, 0) * hw;
+    m.sy = -c(1, 1) * hh;
+    m.ty = (1 - c(3, 1)) * hh;
+    m.zy = -c(2, 1) * hh;
+    m.zz = c(2, 2);
+    m.tz = c(3, 2);
+    m.upright = c(0, 1) == 0 && c(1, 0) == 0 && c(0, 2) == 0 && c(1, 2) == 0 && c(0, 3) == 0 && c(1, 3) == 0 &&
+                c(2, 3) == 0 && c(3, 3) == 1 && m.sx > 0 && m.sy > 0;
+    return m;
 }
 
 bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float x1, float y1, float z, float u0,
                                     float v0, float u1, float v1, uint32_t argb) {
-    if (!ScreenMapping()) return false;
-    const float X0 = x0 * m_sx + z * m_zx + m_tx, X1 = x1 * m_sx + z * m_zx + m_tx;
-    const float Y0 = y0 * m_sy + z * m_zy + m_ty, Y1 = y1 * m_sy + z * m_zy + m_ty;
+    const Mapping& m = m_map;
+    const float X0 = x0 * m.sx + z * m.zx + m.tx, X1 = x1 * m.sx + z * m.zx + m.tx;
+    const float Y0 = y0 * m.sy + z * m.zy + m.ty, Y1 = y1 * m.sy + z * m.zy + m.ty;
     const RectI& b = m_hiddenBounds;
     if (X1 <= static_cast<float>(b.left) || X0 >= static_cast<float>(b.right) || Y1 <= static_cast<float>(b.top) ||
         Y0 >= static_cast<float>(b.bottom))
@@ -318,10 +338,13 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
     }
     if (!cut) return false;
     if (at < Y1) whole(at, Y1);
+    // Many pieces cost the rasteriser's setup, and the device's draws of large opaque quads
+    // without blending, more than the covered pixels cost to fill.
+    if (m_shown.size() / 2 > kMostPieces) return false;
     // Back from pixels to the batch's coordinates; the quad's own edges keep their values, so
     // the pieces meet each other and the quad's outline exactly.
-    const auto backX = [&](float X) { return X == X0 ? x0 : X == X1 ? x1 : (X - z * m_zx - m_tx) / m_sx; };
-    const auto backY = [&](float Y) { return Y == Y0 ? y0 : Y == Y1 ? y1 : (Y - z * m_zy - m_ty) / m_sy; };
+    const auto backX = [&](float X) { return X == X0 ? x0 : X == X1 ? x1 : (X - z * m.zx - m.tx) / m.sx; };
+    const auto backY = [&](float Y) { return Y == Y0 ? y0 : Y == Y1 ? y1 : (Y - z * m.zy - m.ty) / m.sy; };
     const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
     const auto u = [&](float x) { return x == x0 ? u0 : x == x1 ? u1 : u0 + (x - x0) * du; };
     const auto v = [&](float y) { return y == y0 ? v0 : y == y1 ? v1 : v0 + (y - y0) * dv; };
@@ -329,7 +352,7 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
         const float ya = backY(p.y0), yb = backY(p.y1), va = v(ya), vb = v(yb);
         for (uint32_t i = p.first; i < p.first + p.count; i += 2) {
             const float xa = backX(m_shown[i]), xb = backX(m_shown[i + 1]), ua = u(xa), ub = u(xb);
-            Vertex* q = NewQuad(texture, {xa, ya, xb, yb});
+            Vertex* q = Emit(texture);
             q[0] = {xa, ya, z, argb, ua, va};
             q[1] = {xb, ya, z, argb, ub, va};
             q[2] = {xa, yb, z, argb, ua, vb};
@@ -395,9 +418,9 @@ RectI SpriteBatch::LargestHiddenInside(const RectI& r) const {
 
 bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], const float y[4], float z, float u0,
                                           float v0, float u1, float v1, uint32_t argb) {
-    if (!ScreenMapping()) return false;
-    const auto sx = [&](float bx) { return bx * m_sx + z * m_zx + m_tx; };
-    const auto sy = [&](float by) { return by * m_sy + z * m_zy + m_ty; };
+    const Mapping& m = m_map;
+    const auto sx = [&](float bx) { return bx * m.sx + z * m.zx + m.tx; };
+    const auto sy = [&](float by) { return by * m.sy + z * m.zy + m.ty; };
     // Corners on the screen: top-left, top-right, bottom-left, bottom-right of the texture.
     float X[4], Y[4];
     for (int k = 0; k < 4; ++k) {
@@ -428,7 +451,7 @@ bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], co
         outerV[k] = {x[k], y[k], z, argb, k & 1 ? u1 : u0, k & 2 ? v1 : v0};
         const float dx = HX[k] - X[0], dy = HY[k] - Y[0];
         const float a = (dx * by - dy * bx) / det, b = (ax * dy - ay * dx) / det;
-        innerV[k] = {(HX[k] - z * m_zx - m_tx) / m_sx, (HY[k] - z * m_zy - m_ty) / m_sy, z, argb,
+        innerV[k] = {(HX[k] - z * m.zx - m.tx) / m.sx, (HY[k] - z * m.zy - m.ty) / m.sy, z, argb,
                      u0 + a * (u1 - u0), v0 + b * (v1 - v0)};
     }
     // Each piece from one outline edge to the hole's edge beside it, going round: top, right,
@@ -442,10 +465,8 @@ bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], co
             if (!(turn > 0)) return false;
         }
     }
-    const Box box{std::min({x[0], x[1], x[2], x[3]}), std::min({y[0], y[1], y[2], y[3]}),
-                  std::max({x[0], x[1], x[2], x[3]}), std::max({y[0], y[1], y[2], y[3]})};
     for (const auto& e : kRound) {
-        Vertex* q = NewQuad(texture, box);
+        Vertex* q = Emit(texture);
         q[0] = outerV[e[0]];
         q[1] = outerV[e[1]];
         q[2] = innerV[e[0]];
@@ -461,7 +482,8 @@ HRESULT SpriteBatch::SetTransform(const Matrix& m) {
 
 const std::vector<SpriteBatch::QueuedSprite>& SpriteBatch::Queued() const {
     m_queuedView.clear();
-    for (const Device::QuadRun& run : m_runs) {
+    for (size_t r = m_openRun; r < m_runs.size(); ++r) {
+        const Device::QuadRun& run = m_runs[r];
         for (uint32_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) {
             const Vertex* v = m_vertices.data() + size_t(q) * 4;
             QueuedSprite s{};
@@ -482,28 +504,283 @@ const std::vector<SpriteBatch::QueuedSprite>& SpriteBatch::Queued() const {
     return m_queuedView;
 }
 
-HRESULT SpriteBatch::Flush() {
-    if (!m_inBegin) return E_FAIL;
-    if (m_quads == 0) return S_OK;
+SpriteBatch::Vertex* SpriteBatch::Emit(Texture* texture) {
+    const size_t n = m_outVertices.size() / 4;
+    if (m_outRuns.empty() || m_outRuns.back().texture != texture)
+        m_outRuns.push_back({texture, static_cast<uint32_t>(n), 0});
+    ++m_outRuns.back().quadCount;
+    m_outVertices.resize(m_outVertices.size() + 4);
+    return m_outVertices.data() + n * 4;
+}
+
+void SpriteBatch::Capture(States& s) const {
+    const Device& d = *m_device;
+    for (size_t i = 0; i < s.rs.size(); ++i) s.rs[i] = d.GetRenderState(static_cast<RS>(i));
+    for (int stage = 0; stage < 2; ++stage) {
+        for (size_t i = 0; i < s.tss[0].size(); ++i)
+            s.tss[size_t(stage)][i] = d.GetTextureStageState(stage, static_cast<TSS>(i));
+        for (size_t i = 0; i < s.ss[0].size(); ++i) s.ss[size_t(stage)][i] = d.GetSamplerState(stage, static_cast<SS>(i));
+        s.textures[size_t(stage)] = d.GetTexture(stage);
+    }
+    for (int i = 0; i < 3; ++i) s.transforms[size_t(i)] = d.GetTransform(static_cast<TransformType>(i));
+    s.fvf = d.GetFVF();
+}
+
+void SpriteBatch::Apply(const States& s) {
+    Device& d = *m_device;
+    for (size_t i = 0; i < s.rs.size(); ++i) d.SetRenderState(static_cast<RS>(i), s.rs[i]);
+    for (int stage = 0; stage < 2; ++stage) {
+        // Only what differs, so the device chooses its program and samplers again only then.
+        for (size_t i = 0; i < s.tss[0].size(); ++i)
+            if (d.GetTextureStageState(stage, static_cast<TSS>(i)) != s.tss[size_t(stage)][i])
+                d.SetTextureStageState(stage, static_cast<TSS>(i), s.tss[size_t(stage)][i]);
+        for (size_t i = 0; i < s.ss[0].size(); ++i)
+            if (d.GetSamplerState(stage, static_cast<SS>(i)) != s.ss[size_t(stage)][i])
+                d.SetSamplerState(stage, static_cast<SS>(i), s.ss[size_t(stage)][i]);
+        d.SetTexture(stage, s.textures[size_t(stage)]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Matrix& now = d.GetTransform(static_cast<TransformType>(i));
+        const Matrix& want = s.transforms[size_t(i)];
+        if (!std::equal(&now.m[0][0], &now.m[0][0] + 16, &want.m[0][0])) d.SetTransform(static_cast<TransformType>(i), want);
+    }
+    d.SetFVF(s.fvf);
+}
+
+bool SpriteBatch::Occludes(const States& s) {
+    const auto rs = [&](RS state) { return s.rs[size_t(state)]; };
+    const auto tss = [&](int stage, TSS state) { return s.tss[size_t(stage)][size_t(state)]; };
+    // Blending that yields the source where it is opaque.
+    const bool blendKeepsSource = rs(RS::AlphaBlendEnable) == 0 ||
+                                  (rs(RS::SrcBlend) == BLEND_SRCALPHA && rs(RS::DestBlend) == BLEND_INVSRCALPHA) ||
+                                  (rs(RS::SrcBlend) == BLEND_ONE && rs(RS::DestBlend) == BLEND_ZERO);
+    const uint32_t ref = rs(RS::AlphaRef) & 0xFF;
+    bool passes = true;
+    if (rs(RS::AlphaTestEnable) != 0) {
+        switch (rs(RS::AlphaFunc)) {
+        case CMP_ALWAYS: case CMP_GREATEREQUAL: break;
+        case CMP_GREATER: case CMP_NOTEQUAL: passes = ref < 255; break;
+        case CMP_EQUAL: case CMP_LESSEQUAL: passes = ref == 255; break;
+        default: passes = false;
+        }
+    }
+    // Stage 0 gives alpha 1 from an opaque texel and an opaque colour; stage 1 and lighting
+    // could change that, a depth test or culling could leave pixels undrawn.
+    const uint32_t alphaOp = tss(0, TSS::AlphaOp);
+    return blendKeepsSource && passes && rs(RS::ZEnable) == 0 && rs(RS::Lighting) == 0 && rs(RS::CullMode) == CULL_NONE &&
+           tss(0, TSS::ColorOp) != TOP_DISABLE &&
+           (alphaOp == TOP_MODULATE || alphaOp == TOP_SELECTARG1 || alphaOp == TOP_SELECTARG2) &&
+           tss(1, TSS::ColorOp) == TOP_DISABLE && tss(1, TSS::AlphaOp) == TOP_DISABLE;
+}
+
+void SpriteBatch::AddCovered(const Pending& p) {
+    const Mapping& m = p.mapping;
+    for (uint32_t r = p.firstRun; r < p.firstRun + p.runCount; ++r) {
+        const Device::QuadRun& run = m_runs[r];
+        for (uint32_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) {
+            const QuadInfo& info = m_info[q];
+            const Vertex* v = m_vertices.data() + size_t(q) * 4;
+            if (info.shape != Shape::Upright || (v[0].color >> 24) != 0xFF) continue;
+            const float z = v[0].z, clipZ = z * m.zz + m.tz;
+            if (!(clipZ >= 0 && clipZ <= 1)) continue;
+            const float X0 = v[0].x * m.sx + z * m.zx + m.tx, X1 = v[3].x * m.sx + z * m.zx + m.tx;
+            const float Y0 = v[0].y * m.sy + z * m.zy + m.ty, Y1 = v[3].y * m.sy + z * m.zy + m.ty;
+            if (!((X1 - X0) * (Y1 - Y0) >= kLeastCoverPixels)) continue;
+            const RectI& src = info.source;
+            const float kx = (X1 - X0) / static_cast<float>(src.right - src.left);
+            const float ky = (Y1 - Y0) / static_cast<float>(src.bottom - src.top);
+            // One texel to a pixel on whole pixels: each pixel is its texel. Otherwise a pixel
+            // counts only where its sample lies half a texel inside the opaque texels, so the
+            // filter reads none beside them.
+            const bool whole = kx == 1 && ky == 1 && X0 == std::floor(X0) && Y0 == std::floor(Y0);
+            const auto atX = [&](float t) { return X0 + (t - static_cast<float>(src.left)) * kx; };
+            const auto atY = [&](float t) { return Y0 + (t - static_cast<float>(src.top)) * ky; };
+            for (const RectI& o : run.texture->OpaqueRects(src)) {
+                RectI c;
+                if (whole) {
+                    c = {static_cast<int32_t>(atX(float(o.left))), static_cast<int32_t>(atY(float(o.top))),
+                         static_cast<int32_t>(atX(float(o.right))), static_cast<int32_t>(atY(float(o.bottom)))};
+                } else {
+                    const float xa = atX(float(o.left) + 0.5f), xb = atX(float(o.right) - 0.5f);
+                    const float ya = atY(float(o.top) + 0.5f), yb = atY(float(o.bottom) - 0.5f);
+                    if (!(xa < xb && ya < yb && xa > -1e6f && xb < 1e6f && ya > -1e6f && yb < 1e6f)) continue;
+                    c = {static_cast<int32_t>(std::floor(xa - 0.5f)) + 1, static_cast<int32_t>(std::floor(ya - 0.5f)) + 1,
+                         static_cast<int32_t>(std::ceil(xb - 0.5f)), static_cast<int32_t>(std::ceil(yb - 0.5f))};
+                }
+                c = {std::max(c.left, 0), std::max(c.top, 0), std::min(c.right, kFrameWidth), std::min(c.bottom, kFrameHeight)};
+                if (c.right - c.left >= kLeastCoverSide && c.bottom - c.top >= kLeastCoverSide) m_covered.push_back(c);
+            }
+        }
+    }
+}
+
+bool SpriteBatch::Defers() const {
+    const Device& d = *m_device;
+    // Lit sprites would need the material and light kept as well: they are drawn at once.
+    return d.HasGL() && d.Shortcuts() && d.GetDeferredDrawing() == this && d.GetRenderState(RS::Lighting) == 0;
+}
+
+HRESULT SpriteBatch::DrawRuns(const Vertex* vertices, uint32_t quads, const Device::QuadRun* runs, size_t runCount) {
     Device& d = *m_device;
     d.SetFVF(kSpriteFvf);
     // A sprite has one colour at its four corners: flat shading draws the same pixels and
     // spares the rasteriser interpolating it.
     const uint32_t shading = d.GetRenderState(RS::ShadeMode);
     d.SetRenderState(RS::ShadeMode, SHADE_FLAT);
-    const HRESULT result =
-        d.DrawQuadRuns(m_vertices.data(), static_cast<uint32_t>(m_quads), sizeof(Vertex), m_runs.data(), m_runs.size());
+    const HRESULT result = d.DrawQuadRuns(vertices, quads, sizeof(Vertex), runs, runCount);
     d.SetRenderState(RS::ShadeMode, shading);
-    if (SUCCEEDED(result)) m_spritesDrawn += m_quads;
-    m_quads = 0;
-    m_runs.clear();
-    ++m_flushes;
+    if (SUCCEEDED(result)) m_spritesDrawn += quads;
     return result;
+}
+
+void SpriteBatch::DrawDeferred() {
+    if (m_pending.empty() || m_drawing) return;
+    m_drawing = true;
+    States now;
+    Capture(now);
+    // What each flush's opaque quads cover; a flush is cut by what the flushes after it cover.
+    const size_t n = m_pending.size();
+    m_covered.clear();
+    m_coveredFrom.assign(n + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        m_coveredFrom[i] = m_covered.size();
+        if (m_pending[i].occludes && i > 0) AddCovered(m_pending[i]);
+    }
+    m_coveredFrom[n] = m_covered.size();
+    size_t built = SIZE_MAX;
+    for (size_t i = 0; i < n; ++i) {
+        const Pending& p = m_pending[i];
+        Apply(m_states[i]);
+        if (p.deviceDraw) {
+            m_device->DrawPrimitiveUP(p.type, p.primitives, m_deviceBytes.data() + p.bytesFrom, p.stride);
+            continue;
+        }
+        const size_t from = m_coveredFrom[i + 1];
+        const bool cut = p.mayBeCut && from < m_covered.size();
+        if (cut && built != from) {
+            SetCovered(m_covered.data() + from, m_covered.size() - from);
+            built = from;
+        }
+        if (cut && !m_bands.empty()) {
+            m_map = p.mapping;
+            m_outVertices.clear();
+            m_outRuns.clear();
+            for (uint32_t r = p.firstRun; r < p.firstRun + p.runCount; ++r) {
+                Texture* texture = m_runs[r].texture;
+                for (uint32_t q = m_runs[r].firstQuad; q < m_runs[r].firstQuad + m_runs[r].quadCount; ++q) {
+                    const Vertex* v = m_vertices.data() + size_t(q) * 4;
+                    const Shape shape = m_info[q].shape;
+                    bool done = false;
+                    RectI touched{};
+                    if (shape != Shape::OffPlane) {
+                        const Mapping& m = m_map;
+                        float X[4], Y[4];
+                        for (int k = 0; k < 4; ++k) {
+                            X[k] = v[k].x * m.sx + v[k].z * m.zx + m.tx;
+                            Y[k] = v[k].y * m.sy + v[k].z * m.zy + m.ty;
+                        }
+                        const float lx = std::min({X[0], X[1], X[2], X[3]}), hx = std::max({X[0], X[1], X[2], X[3]});
+                        const float ly = std::min({Y[0], Y[1], Y[2], Y[3]}), hy = std::max({Y[0], Y[1], Y[2], Y[3]});
+                        if (lx > -1e6f && hx < 1e6f && ly > -1e6f && hy < 1e6f)
+                            touched = {static_cast<int32_t>(std::floor(lx)), static_cast<int32_t>(std::floor(ly)),
+                                       static_cast<int32_t>(std::ceil(hx)), static_cast<int32_t>(std::ceil(hy))};
+                    }
+                    const RectI& hb = m_hiddenBounds;
+                    const bool near = touched.left < touched.right && touched.top < touched.bottom && touched.right > hb.left &&
+                                      touched.left < hb.right && touched.bottom > hb.top && touched.top < hb.bottom;
+                    if (!near) {
+                    } else if (HiddenCovers(touched)) {
+                        done = true;
+                    } else if (int64_t(touched.right - touched.left) * (touched.bottom - touched.top) < kLeastCutPixels) {
+                    } else if (shape == Shape::Upright) {
+                        done = QueueAroundHidden(texture, v[0].x, v[0].y, v[3].x, v[3].y, v[0].z, v[0].u, v[0].v, v[3].u,
+                                                 v[3].v, v[0].color);
+                    } else if (shape == Shape::Turned) {
+                        const float x[4] = {v[0].x, v[1].x, v[2].x, v[3].x}, y[4] = {v[0].y, v[1].y, v[2].y, v[3].y};
+                        done = QueueTurnedAroundHidden(texture, x, y, v[0].z, v[0].u, v[0].v, v[3].u, v[3].v, v[0].color);
+                    }
+                    if (!done) std::copy_n(v, 4, Emit(texture));
+                }
+            }
+            if (!m_outRuns.empty())
+                DrawRuns(m_outVertices.data(), static_cast<uint32_t>(m_outVertices.size() / 4), m_outRuns.data(),
+                         m_outRuns.size());
+        } else {
+            m_drawRuns.assign(m_runs.begin() + p.firstRun, m_runs.begin() + p.firstRun + p.runCount);
+            for (Device::QuadRun& run : m_drawRuns) run.firstQuad -= p.firstQuad;
+            DrawRuns(m_vertices.data() + size_t(p.firstQuad) * 4, p.quadCount, m_drawRuns.data(), m_drawRuns.size());
+        }
+    }
+    Apply(now);
+    // What was queued since the last flush moves to the front.
+    const size_t q0 = m_openQuad, r0 = m_openRun;
+    std::copy(m_vertices.begin() + static_cast<ptrdiff_t>(q0 * 4), m_vertices.begin() + static_cast<ptrdiff_t>(m_quads * 4),
+              m_vertices.begin());
+    std::copy(m_info.begin() + static_cast<ptrdiff_t>(q0), m_info.begin() + static_cast<ptrdiff_t>(m_quads), m_info.begin());
+    m_runs.erase(m_runs.begin(), m_runs.begin() + static_cast<ptrdiff_t>(r0));
+    for (Device::QuadRun& run : m_runs) run.firstQuad -= static_cast<uint32_t>(q0);
+    m_quads -= q0;
+    m_openQuad = m_openRun = 0;
+    m_pending.clear();
+    m_states.clear();
+    m_deviceBytes.clear();
+    m_drawing = false;
+}
+
+bool SpriteBatch::DeferDraw(PrimitiveType type, uint32_t primitiveCount, const void* vertices, size_t bytes,
+                            uint32_t stride) {
+    // A draw of the device's own between held-back flushes waits in its place, so opaque quads
+    // after it may still leave out what the flushes before it cover.
+    if (m_drawing || !m_inBegin || m_pending.empty() || !Defers() || m_pending.size() >= kMostPending) return false;
+    States& s = m_states.emplace_back();
+    Capture(s);
+    Pending p{static_cast<uint32_t>(m_openRun), 0, static_cast<uint32_t>(m_openQuad), 0, {}, false, false};
+    p.deviceDraw = true;
+    p.type = type;
+    p.primitives = primitiveCount;
+    p.stride = stride;
+    p.bytesFrom = m_deviceBytes.size();
+    const auto* from = static_cast<const uint8_t*>(vertices);
+    m_deviceBytes.insert(m_deviceBytes.end(), from, from + bytes);
+    m_pending.push_back(p);
+    return true;
+}
+
+HRESULT SpriteBatch::Flush() {
+    if (!m_inBegin) return E_FAIL;
+    if (m_quads == m_openQuad) return S_OK;
+    Device& d = *m_device;
+    ++m_flushes;
+    if (!Defers() || m_pending.size() >= kMostPending) {
+        // Whatever is held back, here or by another batch, goes before.
+        if (DeferredDrawing* other = d.GetDeferredDrawing(); other && other != this) other->DrawDeferred();
+        DrawDeferred();
+        if (!Defers()) {
+            const HRESULT result = DrawRuns(m_vertices.data(), static_cast<uint32_t>(m_quads), m_runs.data(), m_runs.size());
+            m_quads = 0;
+            m_runs.clear();
+            return result;
+        }
+    }
+    States& s = m_states.emplace_back();
+    Capture(s);
+    const Mapping mapping = MappingOf(s);
+    m_pending.push_back({static_cast<uint32_t>(m_openRun), static_cast<uint32_t>(m_runs.size() - m_openRun),
+                         static_cast<uint32_t>(m_openQuad), static_cast<uint32_t>(m_quads - m_openQuad), mapping,
+                         mapping.upright && Occludes(s),
+                         mapping.upright && !(s.rs[size_t(RS::ZEnable)] != 0 && s.rs[size_t(RS::ZWriteEnable)] != 0)});
+    // The device is left as a flush drawn now would leave it.
+    d.SetFVF(kSpriteFvf);
+    d.SetTexture(0, m_runs.back().texture);
+    m_openRun = m_runs.size();
+    m_openQuad = m_quads;
+    return S_OK;
 }
 
 HRESULT SpriteBatch::End() {
     if (!m_inBegin) return E_FAIL;
     const HRESULT hr = Flush();
+    DrawDeferred();
     Device& d = *m_device;
     size_t i = 0;
     for (const auto& s : kCommonStates) d.SetRenderState(s.state, m_saved[i++]);
@@ -513,8 +790,8 @@ HRESULT SpriteBatch::End() {
     for (SS s : kClampStates) d.SetSamplerState(0, s, m_saved[i++]);
     if (!(m_flags & SPRITE_OBJECTSPACE))
         for (int t = 0; t < 3; ++t) d.SetTransform(static_cast<TransformType>(t), m_savedTransforms[t]);
-    // What a frame hid is no one else's to leave out.
-    ClearHiddenRegion();
+    if (d.GetDeferredDrawing() == this) d.SetDeferredDrawing(m_outerDeferred);
+    m_outerDeferred = nullptr;
     m_inBegin = false;
     return hr;
 }

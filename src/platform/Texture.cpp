@@ -61,6 +61,7 @@ Texture::Texture(uint32_t width, uint32_t height, std::vector<uint8_t> file, Tex
 }
 
 Texture::~Texture() {
+    BeforeChange();
     NoteChanging();
     --s_live;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
@@ -68,6 +69,7 @@ Texture::~Texture() {
 }
 
 uint32_t* Texture::Pixels() {
+    BeforeChange();
     // Whoever asks for the pixels to write may change them.
     NoteChanging();
     ++m_version;
@@ -108,6 +110,7 @@ void Texture::DecodeFile() const {
 }
 
 void Texture::Fill(uint32_t argb) {
+    BeforeChange();
     NoteChanging();
     ++m_version;
     if (m_pixelsOnlyInGl) detail::RemoveGlContextUser(this);
@@ -193,19 +196,23 @@ uint32_t Texture::GLName() {
 }
 
 namespace {
-constexpr uint32_t kOpacityGrid = 128;   // blocks per side at most: two 64-bit words a row
+// Blocks per side at most: a texture up to this size has its opacity texel by texel.
+constexpr uint32_t kOpacityGrid = 1024;
 }
 
 void Texture::NoteOpacity() {
-    m_opaqueBlocks.assign(size_t(kOpacityGrid) * 2, 0);
-    if (m_pixels.size() != size_t(m_width) * m_height) return;
+    m_opaqueRects.clear();
+    m_opaqueBlocks.clear();
+    if (m_pixels.size() != size_t(m_width) * m_height || m_width == 0 || m_height == 0) return;
     m_blockWidth = (m_width + kOpacityGrid - 1) / kOpacityGrid;
     m_blockHeight = (m_height + kOpacityGrid - 1) / kOpacityGrid;
     const uint32_t columns = (m_width + m_blockWidth - 1) / m_blockWidth;
     const uint32_t rows = (m_height + m_blockHeight - 1) / m_blockHeight;
+    m_blockWords = (columns + 63) / 64;
+    m_opaqueBlocks.assign(size_t(rows) * m_blockWords, 0);
     // A bit starts set and goes at the first texel of its block that is not opaque.
     for (uint32_t by = 0; by < rows; ++by) {
-        uint64_t* row = &m_opaqueBlocks[size_t(by) * 2];
+        uint64_t* row = &m_opaqueBlocks[size_t(by) * m_blockWords];
         for (uint32_t bx = 0; bx < columns; ++bx) row[bx / 64] |= uint64_t(1) << (bx % 64);
         for (uint32_t y = by * m_blockHeight; y < std::min(m_height, (by + 1) * m_blockHeight); ++y) {
             const uint32_t* line = m_pixels.data() + size_t(y) * m_width;
@@ -222,7 +229,7 @@ bool Texture::RegionOpaque(int left, int top, int right, int bottom) const {
     const uint32_t bx0 = uint32_t(left) / m_blockWidth, bx1 = uint32_t(right - 1) / m_blockWidth;
     const uint32_t by0 = uint32_t(top) / m_blockHeight, by1 = uint32_t(bottom - 1) / m_blockHeight;
     for (uint32_t by = by0; by <= by1; ++by) {
-        const uint64_t* row = &m_opaqueBlocks[size_t(by) * 2];
+        const uint64_t* row = &m_opaqueBlocks[size_t(by) * m_blockWords];
         for (uint32_t w = bx0 / 64; w <= bx1 / 64; ++w) {
             const uint32_t from = w == bx0 / 64 ? bx0 % 64 : 0, to = w == bx1 / 64 ? bx1 % 64 : 63;
             const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
@@ -230,6 +237,46 @@ bool Texture::RegionOpaque(int left, int top, int right, int bottom) const {
         }
     }
     return true;
+}
+
+const std::vector<RectI>& Texture::OpaqueRects(const RectI& region) const {
+    static const std::vector<RectI> kNone;
+    if (m_dirty || m_opaqueBlocks.empty() || region.left < 0 || region.top < 0 || region.left >= region.right ||
+        region.top >= region.bottom || region.right > static_cast<int>(m_width) || region.bottom > static_cast<int>(m_height))
+        return kNone;
+    const uint64_t key = uint64_t(uint16_t(region.left)) | uint64_t(uint16_t(region.top)) << 16 |
+                         uint64_t(uint16_t(region.right)) << 32 | uint64_t(uint16_t(region.bottom)) << 48;
+    const auto [at, added] = m_opaqueRects.try_emplace(key);
+    std::vector<RectI>& rects = at->second;
+    if (!added) return rects;
+    // Row of blocks by row of blocks, the runs of opaque blocks the region crosses; a run just
+    // like one in the row above makes that rectangle taller.
+    const uint32_t bw = m_blockWidth, bh = m_blockHeight;
+    const uint32_t bx0 = uint32_t(region.left) / bw, bx1 = uint32_t(region.right - 1) / bw;
+    const uint32_t by0 = uint32_t(region.top) / bh, by1 = uint32_t(region.bottom - 1) / bh;
+    const auto opaque = [&](uint32_t bx, uint32_t by) {
+        return (m_opaqueBlocks[size_t(by) * m_blockWords + bx / 64] >> (bx % 64)) & 1;
+    };
+    for (uint32_t by = by0; by <= by1; ++by) {
+        const int32_t top = std::max<int32_t>(region.top, int32_t(by * bh));
+        const int32_t bottom = std::min<int32_t>(region.bottom, int32_t((by + 1) * bh));
+        for (uint32_t bx = bx0; bx <= bx1; ++bx) {
+            if (!opaque(bx, by)) continue;
+            uint32_t end = bx;
+            while (end + 1 <= bx1 && opaque(end + 1, by)) ++end;
+            const int32_t left = std::max<int32_t>(region.left, int32_t(bx * bw));
+            const int32_t right = std::min<int32_t>(region.right, int32_t((end + 1) * bw));
+            bool grown = false;
+            for (RectI& r : rects)
+                if (!grown && r.left == left && r.right == right && r.bottom == top) {
+                    r.bottom = bottom;
+                    grown = true;
+                }
+            if (!grown) rects.push_back({left, top, right, bottom});
+            bx = end;
+        }
+    }
+    return rects;
 }
 
 uint32_t NextPowerOfTwo(uint32_t v) {

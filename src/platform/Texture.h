@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+#include "platform/GfxDevice.h"
 #include "platform/GlContext.h"
 #include "platform/Result.h"
 
@@ -46,6 +48,7 @@ public:
     uint32_t* Pixels();
     const uint32_t* Pixels() const;
     void MarkDirty() {
+        BeforeChange();
         m_dirty = true;
         ++m_version;
     }
@@ -70,6 +73,14 @@ public:
     // Whether every texel of the rectangle (texels, right and bottom exclusive, inside the
     // texture) is opaque, as uploaded last; false while pixels changed since or never went up.
     bool RegionOpaque(int left, int top, int right, int bottom) const;
+    // Rectangles (texels, inside the region) whose every texel is opaque, as uploaded last: few
+    // and large, found from the blocks of texels that are opaque, worked out once per region
+    // and upload. Empty while the opacity is not known.
+    const std::vector<RectI>& OpaqueRects(const RectI& region) const;
+
+    // Called before any texture is changed or destroyed, so that drawing held back with it
+    // goes out first (one hook for the process; textures live on the main thread).
+    static void SetBeforeChange(void (*hook)()) { s_beforeChange = hook; }
 
     // Device side (used by the platform only).
     uint32_t GLName();                              // uploads if needed; 0 without a GL context
@@ -94,13 +105,19 @@ private:
     TextureFilter m_filter = TextureFilter::None;
     bool m_releaseAfterUpload = false;
     void NoteOpacity();
+    void BeforeChange() const {
+        if (s_beforeChange) s_beforeChange();
+    }
+    static inline void (*s_beforeChange)() = nullptr;
+    mutable std::unordered_map<uint64_t, std::vector<RectI>> m_opaqueRects;
     uint32_t m_glName = 0;
     uint32_t m_glContext = 0;                       // the GL context m_glName belongs to
-    // Which blocks of texels were all opaque at the last upload: a grid of at most 128 x 128
-    // blocks, one bit each, row by row (two 64-bit words a row), worked out while the pixels
-    // are still in memory so that drawing can leave out blending where it changes nothing.
+    // Which blocks of texels were all opaque at the last upload: a grid of at most 1024 x 1024
+    // blocks (single texels in all but the largest textures), one bit each, row by row,
+    // worked out while the pixels are still in memory so that drawing can leave out blending
+    // and what opaque quads cover.
     std::vector<uint64_t> m_opaqueBlocks;
-    uint32_t m_blockWidth = 1, m_blockHeight = 1;
+    uint32_t m_blockWidth = 1, m_blockHeight = 1, m_blockWords = 0;
     static inline size_t s_live = 0;                // made and destroyed on the main thread only
 };
 

@@ -1,5 +1,6 @@
-// The largest level's whole frame over its chapter background, drawn with the device's shortcuts,
-// what lies under the floor tiles left out and the batch's runs joined, and without any of them:
+// The largest level's whole frame over its chapter background, drawn with the device's shortcuts
+// (among them what opaque floor tiles and panel cover left out) and the batch's runs joined, and
+// without any of them:
 // the same picture, pixel for pixel within a unit of rounding, in both modes and with the camera
 // off whole pixels.
 #include <gtest/gtest.h>
@@ -43,12 +44,10 @@ TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
 
     const auto both = [&](const char* name) {
         world.Device().SetShortcuts(false);
-        SetFloorHidesUnder(false);
         g_pSprite->SetJoinsRuns(false);
         world.Draw();
         const std::vector<uint32_t> reference = world.Pixels();
         world.Device().SetShortcuts(true);
-        SetFloorHidesUnder(true);
         g_pSprite->SetJoinsRuns(true);
         world.Draw();
         const std::vector<uint32_t> quick = world.Pixels();

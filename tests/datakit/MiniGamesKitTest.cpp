@@ -15,6 +15,7 @@
 #include "media/SpriteCollection.h"
 #include "media/SpriteTestSupport.h"
 #include "platform/Texture.h"
+#include "FlatPatch.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TEST(MiniGamesKit, EveryChapterSceneHidesReachableObjectsAndCutsIntoDistinctTile
             }
         }
         EXPECT_GT(closest, 6.0) << "tiles " << closestPair.first << " and " << closestPair.second << " look alike";
+        // A rich picture: no flat fill anywhere on the screen's part of it.
+        const flatpatch::Result flat = flatpatch::Flattest(pic.argb, static_cast<int>(pic.info.width), 1024, 768);
+        EXPECT_GE(flat.spread, 3) << "flat at " << flat.x << ", " << flat.y;
         EXPECT_GT(closestTurn, 2.0) << "a tile looks the same turned";
     }
 }

@@ -1,16 +1,21 @@
 // The kit's painter: compositing, anti-aliased coverage, gradients, soft effects and the seeded
 // generator, on small canvases.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include "paint/Canvas.h"
 #include "paint/KitRandom.h"
+#include "paint/Light.h"
+#include "paint/Nature.h"
+#include "paint/Texture.h"
 
 using namespace datakit;
 
 namespace {
 
 float Alpha(uint32_t argb) { return (argb >> 24) / 255.0f; }
+float Luma(uint32_t argb) { return 0.3f * ((argb >> 16) & 0xFF) + 0.59f * ((argb >> 8) & 0xFF) + 0.11f * (argb & 0xFF); }
 float AlphaSum(const Canvas& c) {
     float sum = 0;
     for (uint32_t px : c.Pixels()) sum += Alpha(px);
@@ -138,6 +143,78 @@ TEST(Paint, SeededGeneratorRepeatsAndStaysInRange) {
     }
     EXPECT_TRUE(differs);
     EXPECT_EQ(FractalNoise(9, 1.25f, 3.5f, 3), FractalNoise(9, 1.25f, 3.5f, 3));
+}
+
+TEST(Paint, LitShapesAreBrightTowardsTheLightAndDarkAwayFromIt) {
+    for (const bool fromRight : {false, true}) {
+        SCOPED_TRACE(fromRight ? "light from the right" : "light from the left");
+        Canvas c(64, 64);
+        const Light light = Light::FromSide(fromRight, FromArgb(0xFFFFF0D0u), FromArgb(0xFF202040u));
+        LitFill(c, Circle(32, 32, 24), FromArgb(0xFF808080u), light, 24, 0);
+        const float left = Luma(c.Get(14, 26)), right = Luma(c.Get(50, 26));
+        EXPECT_GT(fromRight ? right : left, (fromRight ? left : right) + 40);
+        // The top faces the light, the bottom the ground.
+        EXPECT_GT(Luma(c.Get(32, 12)), Luma(c.Get(32, 54)) + 40);
+        EXPECT_EQ(c.Get(2, 2), 0u);
+        EXPECT_EQ(c.Get(32, 32) >> 24, 0xFFu);
+    }
+    // Farther is nearer the sky's colour.
+    const Rgba sky = FromArgb(0xFF8090E0u), hill = FromArgb(0xFF204020u);
+    EXPECT_GT(Haze(hill, sky, 0.8f).b, Haze(hill, sky, 0.2f).b);
+    EXPECT_EQ(ToArgb(Haze(hill, sky, 0)), ToArgb(hill));
+}
+
+TEST(Paint, ScrollingRidgesRepeatWithoutASeamAndBlobsStayInTheirBounds) {
+    RidgeLine ridge;
+    ridge.base = 40;
+    ridge.amplitude = 12;
+    ridge.feature = 170;   // not a divisor of the period: the waves must be fitted to it
+    ridge.seed = 7;
+    ridge.period = 1024;
+    for (const float x : {0.0f, 13.5f, 500.0f, 1000.25f}) EXPECT_NEAR(ridge.Top(x), ridge.Top(x + 1024), 0.01f) << x;
+    float lo = 1e9f, hi = -1e9f;
+    for (int x = 0; x < 1024; ++x) {
+        lo = std::min(lo, ridge.Top(static_cast<float>(x)));
+        hi = std::max(hi, ridge.Top(static_cast<float>(x)));
+    }
+    EXPECT_GE(lo, 40 - 12.01f);
+    EXPECT_LE(hi, 40 + 12.01f);
+    EXPECT_GT(hi - lo, 6.0f) << "the line rises and falls";
+    // Every inside point of a wobbled outline lies within its bounds, or painting would clip it.
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        const Shape blob = Blob(50, 50, 30, 20, seed, 0.3f);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (blob.At(x + 0.5f, y + 0.5f) < 0) {
+                    EXPECT_GE(x + 0.5f, blob.bounds.x0);
+                    EXPECT_LE(x + 0.5f, blob.bounds.x1);
+                    EXPECT_GE(y + 0.5f, blob.bounds.y0);
+                    EXPECT_LE(y + 0.5f, blob.bounds.y1);
+                }
+    }
+}
+
+TEST(Paint, TexturesAreSeededAndStayInsideTheirShape) {
+    const Surface surfaces[] = {Surface::Bark, Surface::Stone, Surface::Rock, Surface::Cobble, Surface::Foliage,
+                                Surface::Water, Surface::Cloth, Surface::Grass, Surface::Wood, Surface::Parchment};
+    for (const Surface surface : surfaces) {
+        SCOPED_TRACE(static_cast<int>(surface));
+        auto paint = [surface](uint32_t seed) {
+            Canvas c(64, 64);
+            c.Fill(Rect(0, 0, 32, 64), Brush::Solid(FromArgb(0xFF808080u)));
+            Texture(c, Rect(0, 0, 64, 64), surface, seed, 6, 0.3f);
+            return c;
+        };
+        const Canvas a = paint(3), b = paint(3), other = paint(4);
+        EXPECT_EQ(a.Pixels(), b.Pixels());
+        EXPECT_NE(a.Pixels(), other.Pixels());
+        int varied = 0;
+        for (int y = 0; y < 64; ++y) {
+            varied += a.Get(10, y) != 0xFF808080u;
+            EXPECT_EQ(a.Get(48, y), 0u) << "nothing appears where nothing was painted";
+        }
+        EXPECT_GT(varied, 8) << "the texture shows";
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "media/SpriteCollection.h"
 #include "media/SpriteTestSupport.h"
+#include "platform/Texture.h"
+#include "FlatPatch.h"
 
 using spritetest::TempFolder;
 namespace fs = std::filesystem;
@@ -110,6 +112,25 @@ TEST_F(ScreensKit, EachChapterBackgroundHoldsWhatItsDrawingListUses) {
     // The fireflies play their blink for ever.
     Load("backgrounds/back3.bsx");
     EXPECT_NE(coll.m_animations[3]->Flags & ANIM_FLAG_LOOP, 0u);
+}
+
+// The painted scenes have no flat fill anywhere: each 40 x 40 patch of the menu's scene, of
+// every story page and of every chapter background varies in brightness.
+TEST(ScreensKitArt, EveryScenePictureIsTexturedThroughout) {
+    TempFolder tmp;
+    struct Picture { std::string file; int width, height; };
+    std::vector<Picture> pictures = {{"interfaces/mm_scene.png", 512, 384}};
+    for (int p = 1; p <= 5; ++p) pictures.push_back({"story/intro" + std::to_string(p) + ".png", 1024, 768});
+    for (int p = 1; p <= 3; ++p) pictures.push_back({"story/ending" + std::to_string(p) + ".png", 1024, 768});
+    for (int c = 1; c <= 7; ++c) pictures.push_back({"backgrounds/back" + std::to_string(c) + ".png", 1024, 768});
+    for (const Picture& picture : pictures) {
+        std::vector<uint32_t> argb;
+        plat::ImageInfo info;
+        const fs::path file = fs::path(TOLVAREN_BIN_DIR) / "Data" / picture.file;
+        ASSERT_EQ(plat::DecodeImageFile(TempFolder::GamePath(file).c_str(), argb, info), S_OK) << picture.file;
+        const flatpatch::Result flat = flatpatch::Flattest(argb, static_cast<int>(info.width), picture.width, picture.height);
+        EXPECT_GE(flat.spread, 3) << picture.file << ": flat at " << flat.x << ", " << flat.y;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChapterBackgroundShot.h"
 #include "FrameFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
@@ -137,14 +138,7 @@ void Watch(uint64_t turn) {
         }
         break;
     case Step::Backgrounds:
-        // What the board does in a level: the background state with its chapter, the
-        // particles advanced each frame.
-        if (waited == 1) {
-            g_particleManager.RemoveAll();
-            g_back.ChangeState(BACK_GAME_BACKGROUND, s_w.chapter, 0);
-        }
-        g_particleManager.Update(1.0f / 30.0f);
-        if (waited == 150) {
+        if (e2e::ChapterBackgroundReady(waited, s_w.chapter)) {
             Keep("screens", "background-chapter" + std::to_string(s_w.chapter + 1));
             if (++s_w.chapter == 7) next(Step::Done);
             else s_w.since = turn;

@@ -131,9 +131,12 @@ protected:
         const Vec3 p{x, y, 0};
         ASSERT_EQ(m_batch->Draw(t, src, nullptr, &p, argb), S_OK);
     }
+    // The frame as it stands once the flush has reached it (a held-back flush is drawn before
+    // the device reads the frame).
     void FlushAndRead() {
         ASSERT_EQ(m_batch->Flush(), S_OK);
         Reread();
+        m_device->ReadFramePixels(m_frame);
     }
     std::unique_ptr<SpriteBatch> m_batch;
 };
@@ -292,12 +295,6 @@ std::unique_ptr<Texture> SpeckledTexture(uint32_t w, uint32_t h) {
     return t;
 }
 
-bool InsideAny(const std::vector<RectI>& rects, int x, int y) {
-    for (const RectI& r : rects)
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-    return false;
-}
-
 } // namespace
 
 // A sprite that touches nothing queued since the last run of its texture joins that run: textures
@@ -329,121 +326,160 @@ TEST_F(SpriteBatchGl, SpritesApartJoinTheRunOfTheirTexture) {
         EXPECT_TRUE(Near(Pixel(e.x, e.y), e.colour)) << e.x << ", " << e.y;
 }
 
-// A hidden region leaves out of upright quads exactly its own pixels: every other pixel is as
-// the whole quad draws it (linear filtering, off whole pixels, scaled, under a world transform).
-// Of a quad turned a little it leaves out a hidden rectangle inside it, and nothing else; a quad
-// turned far or mirrored is drawn whole.
-TEST_F(SpriteBatchGl, HiddenRegionLeavesOutOnlyItsPixels) {
-    auto speckled = SpeckledTexture(40, 30);
+// Opaque quads flushed later cover rectangles of the frame; what they cover is left out of
+// what was flushed before them, and the picture is the reference's (shortcuts off) everywhere:
+// upright quads under linear filtering, off whole pixels, scaled, under a world transform, and
+// quads turned a little are cut; quads turned far or mirrored are drawn whole.
+TEST_F(SpriteBatchGl, OpaqueQuadsAboveLeaveOutOnlyWhatTheyCover) {
+    auto speckled = SpeckledTexture(160, 120);
     m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
     m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
     // Two abutting rectangles, one overlapping them and one apart.
-    const std::vector<RectI> hidden = {{100, 100, 140, 130}, {140, 100, 180, 120}, {120, 125, 150, 160}, {60, 170, 64, 240}};
-    // What the quad leaves out: all of the region it covers, part of it, or nothing.
-    enum Cut { kWhole, kAll, kPart };
-    struct Case { const char* name; float scale, turn, x, y, worldScale, worldX, worldY; Cut cut; };
+    const std::vector<RectI> covers = {{150, 150, 230, 210}, {230, 150, 310, 190}, {190, 200, 250, 270}, {100, 300, 130, 420}};
+    std::vector<std::unique_ptr<Texture>> coverTextures;
+    for (const RectI& r : covers)
+        coverTextures.push_back(gfxtest::SolidTexture(uint32_t(r.right - r.left), uint32_t(r.bottom - r.top), 0xFF20A040));
+    // What is left out of the quad: something, or nothing.
+    struct Case { const char* name; float scale, turn, x, y, worldScale, worldX, worldY; bool cut; };
     const Case cases[] = {
-        {"one to one on whole pixels", 1, 0, 90, 95, 1, 0, 0, kAll},
-        {"magnified off whole pixels", 3.5f, 0, 50.3f, 80.6f, 1, 0, 0, kAll},
-        {"under a zooming world transform", 2, 0, 60, 70, 1.3f, 0.5f, 0.25f, kAll},
-        {"shrunk", 0.6f, 0, 130.2f, 110.1f, 1, 0, 0, kAll},
-        {"turned a little, off whole pixels", 4, 0.05f, 60.3f, 75.6f, 1, 0, 0, kPart},
-        {"turned back a little, zoomed", 3, -0.12f, 70, 90, 1.3f, 0.5f, 0.25f, kPart},
-        {"turned far", 3, 0.9f, 140, 40, 1, 0, 0, kWhole},
-        {"mirrored", -3, 0, 200, 80, 1, 0, 0, kWhole},
+        {"one to one on whole pixels", 1, 0, 140, 145, 1, 0, 0, true},
+        {"magnified off whole pixels", 2.5f, 0, 50.3f, 80.6f, 1, 0, 0, true},
+        {"under a zooming world transform", 1.5f, 0, 60, 70, 1.3f, 0.5f, 0.25f, true},
+        {"shrunk", 0.8f, 0, 170.2f, 160.1f, 1, 0, 0, true},
+        {"turned a little, off whole pixels", 2.5f, 0.05f, 60.3f, 75.6f, 1, 0, 0, true},
+        {"turned back a little, zoomed", 2, -0.12f, 70, 140, 1.3f, 0.5f, 0.25f, true},
+        {"turned far", 2, 0.9f, 300, 40, 1, 0, 0, false},
+        {"mirrored", -2, 0, 500, 80, 1, 0, 0, false},
     };
     const uint32_t ground = 0xFF102030;
+    Matrix identity;
+    MatrixIdentity(&identity);
     for (const Case& c : cases) {
-        const auto draw = [&](bool hide) {
+        const auto draw = [&](bool shortcuts) {
+            m_device->SetShortcuts(shortcuts);
             m_device->Clear(ground, 1.0f);
+            m_device->ResetCounters();
             Matrix world, scale, move;
             MatrixScaling(&scale, c.worldScale, c.worldScale, 1);
             MatrixTranslation(&move, c.worldX, c.worldY, 0);
             MatrixMultiply(&world, &scale, &move);
             m_device->SetTransform(TransformType::World, world);
-            if (hide) m_batch->SetHiddenRegion(hidden.data(), hidden.size());
             Matrix sprite;
             const Vec2 at{c.x, c.y};
             MatrixAffineTransformation2D(&sprite, c.scale, nullptr, c.turn, &at);
             m_batch->SetTransform(sprite);
-            const RectI part{3, 2, 37, 29};
+            const RectI part{3, 2, 157, 118};
             EXPECT_EQ(m_batch->Draw(speckled.get(), &part, nullptr, nullptr, 0xFFFFFFFF), S_OK);
-            const size_t queued = m_batch->QueuedCount();
-            FlushAndRead();
-            m_batch->ClearHiddenRegion();
-            Matrix identity;
-            m_batch->SetTransform(*MatrixIdentity(&identity));
+            EXPECT_EQ(m_batch->Flush(), S_OK);
+            m_batch->SetTransform(identity);
             m_device->SetTransform(TransformType::World, identity);
+            for (size_t i = 0; i < covers.size(); ++i)
+                At(coverTextures[i].get(), float(covers[i].left), float(covers[i].top), 0xFFFFFFFF);
+            FlushAndRead();
             std::vector<uint32_t> frame;
             m_device->ReadFramePixels(frame);
-            return std::make_pair(frame, queued);
+            return std::make_pair(frame, m_device->PrimitiveCount() / 2 - covers.size());
         };
-        const auto [whole, one] = draw(false);
-        const auto [cut, pieces] = draw(true);
+        draw(true);   // the covers' opacity is known once they have gone up
+        const auto [reference, one] = draw(false);
+        const auto [quick, pieces] = draw(true);
         EXPECT_EQ(one, 1u) << c.name;
-        EXPECT_EQ(pieces > 1, c.cut != kWhole) << c.name;
-        size_t differing = 0, leftOut = 0, drawnInside = 0;
-        for (int y = 0; y < static_cast<int>(kFrameHeight); ++y)
-            for (int x = 0; x < static_cast<int>(kFrameWidth); ++x) {
-                const size_t i = size_t(y) * kFrameWidth + x;
-                const bool inside = InsideAny(hidden, x, y);
-                if (inside && c.cut != kWhole && cut[i] == ground && whole[i] != ground) {
-                    ++leftOut;
-                } else if (!Near(cut[i], whole[i], 1)) {
-                    ++differing;
-                }
-                if (inside && c.cut == kAll && cut[i] != ground) ++drawnInside;
-            }
-        EXPECT_EQ(differing, 0u) << c.name;
-        EXPECT_EQ(drawnInside, 0u) << c.name;
-        if (c.cut != kWhole) {
-            EXPECT_GT(leftOut, 100u) << c.name;
-        }
+        EXPECT_EQ(pieces != 1, c.cut) << c.name << ": " << pieces << " quads";
+        EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << c.name;
     }
+    m_device->SetShortcuts(true);
 }
 
-// A quad wholly inside the region queues nothing; one outside it, or queued once the region is
-// cleared, is queued whole.
-TEST(SpriteBatchHeadless, HiddenRegionQueuesPiecesOnlyWhereItCuts) {
-    Device d;
-    gfxtest::Set2DStates(d);
-    Texture t(16, 16);
-    SpriteBatch batch(&d);
-    batch.Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE);
-    const RectI hidden[] = {{100, 100, 200, 200}};
-    batch.SetHiddenRegion(hidden, 1);
-    const auto queue = [&](float x, float y) {
-        const size_t before = batch.QueuedCount();
-        const Vec3 p{x, y, 0};
-        batch.Draw(&t, nullptr, nullptr, &p, 0xFFFFFFFF);
-        return batch.QueuedCount() - before;
+// What lies above leaves nothing out unless it is certainly opaque where it lands: a colour or
+// texels short of opaque, a hole in an opaque picture, blending that adds, a depth test all
+// leave the quad under them whole; a device draw between flushes keeps its place. The picture
+// is the reference's every time.
+TEST_F(SpriteBatchGl, WhatIsNotCertainlyOpaqueAboveHidesNothing) {
+    auto speckled = SpeckledTexture(128, 128);
+    auto opaque = gfxtest::SolidTexture(128, 128, 0xFFC04020);
+    auto nearlyOpaque = gfxtest::SolidTexture(128, 128, 0xFEC04020);
+    auto ring = gfxtest::SolidTexture(128, 128, 0xFFC04020);
+    for (int y = 32; y < 96; ++y)
+        for (int x = 32; x < 96; ++x) ring->Pixels()[y * 128 + x] = 0x00000000;
+    ring->MarkDirty();
+    enum Above { kColour, kTexels, kHole, kAdditive, kDepthTested, kDeviceDraw, kOpaque };
+    struct Case { const char* name; Above above; Texture* texture; uint32_t colour; bool hides; };
+    const Case cases[] = {
+        {"a colour short of opaque", kColour, opaque.get(), 0xFEFFFFFF, false},
+        {"texels short of opaque", kTexels, nearlyOpaque.get(), 0xFFFFFFFF, false},
+        {"a hole in an opaque picture", kHole, ring.get(), 0xFFFFFFFF, false},
+        {"additive blending", kAdditive, opaque.get(), 0xFFFFFFFF, false},
+        {"a depth test", kDepthTested, opaque.get(), 0xFFFFFFFF, false},
+        // The controls: opaque above hides, and a device draw between keeps its place.
+        {"opaque, a device draw between", kDeviceDraw, opaque.get(), 0xFFFFFFFF, true},
+        {"opaque", kOpaque, opaque.get(), 0xFFFFFFFF, true},
     };
-    EXPECT_EQ(queue(120, 120), 0u);     // inside
-    EXPECT_EQ(queue(300, 120), 1u);     // beside it
-    EXPECT_EQ(queue(84, 120), 1u);      // touching its left edge
-    EXPECT_EQ(queue(95, 120), 1u);      // over its left edge: the part outside
-    EXPECT_EQ(queue(95, 95), 2u);       // over its corner: above, and left of it below
-    ASSERT_EQ(batch.Queued().size(), 5u);
-    const SpriteBatch::QueuedSprite s = batch.Queued()[2];
-    EXPECT_FLOAT_EQ(s.x[0], 95);
-    EXPECT_FLOAT_EQ(s.x[3], 100);
-    EXPECT_FLOAT_EQ(s.u1, 5.0f / 16);   // the texture cut where the quad is
-    // Turned a little: nothing inside the region, four pieces round the largest hidden
-    // rectangle inside it, whole where that is small.
-    const auto turned = [&](float x, float y) {
-        Matrix turn;
+    for (const Case& c : cases) {
+        const auto draw = [&](bool shortcuts) {
+            m_device->SetShortcuts(shortcuts);
+            m_device->Clear(0xFF102030, 1.0f);
+            m_device->ResetCounters();
+            At(speckled.get(), 300, 300, 0xFFFFFFFF);
+            EXPECT_EQ(m_batch->Flush(), S_OK);
+            if (c.above == kAdditive) m_device->SetRenderState(RS::DestBlend, BLEND_ONE);
+            if (c.above == kDepthTested) m_device->SetRenderState(RS::ZEnable, 1);
+            if (c.above == kDeviceDraw) ScreenQuad(280, 280, 480, 480, 0x80FFFFFF);
+            At(c.texture, 300, 300, c.colour);
+            FlushAndRead();
+            m_device->SetRenderState(RS::DestBlend, BLEND_INVSRCALPHA);
+            m_device->SetRenderState(RS::ZEnable, 0);
+            std::vector<uint32_t> frame;
+            m_device->ReadFramePixels(frame);
+            return std::make_pair(frame, m_device->PrimitiveCount());
+        };
+        draw(true);   // every texture's opacity known
+        const auto [reference, all] = draw(false);
+        const auto [quick, drawn] = draw(true);
+        EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << c.name;
+        if (c.hides) {
+            EXPECT_LT(drawn, all) << c.name;
+        } else {
+            EXPECT_EQ(drawn, all) << c.name;
+        }
+    }
+    m_device->SetShortcuts(true);
+}
+
+// An opaque quad above leaves out of what is under it exactly the parts it covers: nothing
+// queued wholly inside it, the part outside of one over its edge, two pieces round its corner,
+// four round the largest covered rectangle inside a quad turned a little; a small quad only
+// where it is covered whole.
+TEST_F(SpriteBatchGl, WhatAnOpaqueQuadCoversIsCutIntoPiecesOnlyWhereItCovers) {
+    auto under = gfxtest::SolidTexture(128, 128, 0xFF3060A0);
+    auto small = gfxtest::SolidTexture(16, 16, 0xFF3060A0);
+    auto cover = gfxtest::SolidTexture(200, 200, 0xFFA06030);
+    const auto pieces = [&](float x, float y, float turn, float scale, Texture* t) {
+        Matrix sprite;
         const Vec2 at{x, y};
-        MatrixAffineTransformation2D(&turn, 4, nullptr, 0.1f, &at);
-        batch.SetTransform(turn);
-        const size_t n = queue(0, 0);
+        MatrixAffineTransformation2D(&sprite, scale, nullptr, turn, &at);
+        m_batch->SetTransform(sprite);
+        m_device->ResetCounters();
+        At(t, 0, 0, 0xFFFFFFFF);
+        EXPECT_EQ(m_batch->Flush(), S_OK);
         Matrix identity;
-        batch.SetTransform(*MatrixIdentity(&identity));
-        return n;
+        m_batch->SetTransform(*MatrixIdentity(&identity));
+        At(cover.get(), 200, 200, 0xFFFFFFFF);
+        FlushAndRead();
+        return m_device->PrimitiveCount() / 2 - 1;
     };
-    EXPECT_EQ(turned(120, 120), 0u);    // 64 x 64, all of it hidden
-    EXPECT_EQ(turned(80, 80), 4u);      // over the region's corner, a good part of it hidden
-    EXPECT_EQ(turned(170, 170), 1u);    // over its other corner, only a sliver hidden
-    batch.ClearHiddenRegion();
-    EXPECT_EQ(queue(120, 120), 1u);
-    batch.End();
+    pieces(0, 0, 0, 1, under.get());   // the cover's opacity known
+    struct Case { const char* name; float x, y, turn, scale; Texture* t; uint64_t quads; };
+    const Case cases[] = {
+        {"inside", 240, 240, 0, 1, under.get(), 0},
+        {"beside", 500, 240, 0, 1, under.get(), 1},
+        {"touching its left edge", 72, 240, 0, 1, under.get(), 1},
+        {"over its left edge", 150, 240, 0, 1, under.get(), 1},
+        {"over its corner", 150, 150, 0, 1, under.get(), 2},
+        {"turned a little, all of it covered", 250, 250, 0.1f, 1, under.get(), 0},
+        {"turned a little over the corner", 150, 150, 0.1f, 1, under.get(), 4},
+        {"turned a little, only a sliver covered", 375, 375, 0.1f, 1, under.get(), 1},
+        {"small, inside", 300, 300, 0, 1, small.get(), 0},
+        {"small, over its edge", 190, 300, 0, 1, small.get(), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pieces(c.x, c.y, c.turn, c.scale, c.t), c.quads) << c.name;
 }

@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "Generators.h"
-#include "backgrounds/Landscape.h"
 #include "paint/BsxWriter.h"
 #include "paint/KitRandom.h"
 #include "paint/Palette.h"
+#include "paint/Buildings.h"
+#include "paint/Nature.h"
 #include "paint/Scenery.h"
+#include "story/Characters.h"
 #include "splashes/SplashText.h"
 
 namespace datakit {
@@ -22,51 +25,202 @@ constexpr int kBandWidth = 1024;
 
 Rgba C(uint32_t argb) { return FromArgb(argb); }
 
-// A silhouette edge that repeats every 1024 pixels, so a band scrolls without a seam.
-float TiledEdge(float x, float phase, int waves) {
-    const float w = 2 * kPi * x / kBandWidth;
-    return 0.6f * std::sin(waves * w + phase) + 0.4f * std::sin(2 * waves * w + 2 * phase + 1.3f);
+// The menu's one light: the low evening sun behind the castle hill, on the right.
+Light MenuLight() {
+    Light l = Light::FromSide(true, C(0xFFFFD8A0u), C(0xFF2A3466u));
+    l.dy = -0.45f;
+    return l;
+}
+const Rgba kSkyTop = C(0xFF17244Eu), kSkyLow = C(0xFFF0A860u);
+
+// Something painted at x is painted at x - 1024 and x + 1024 too, so a band scrolls without a seam.
+template <typename PaintFn>
+void Tiled(PaintFn&& paint) {
+    for (const float shift : {-static_cast<float>(kBandWidth), 0.0f, static_cast<float>(kBandWidth)}) paint(shift);
 }
 
-Canvas Band(int h, float base, float amplitude, int waves, float phase, const Rgba& top, const Rgba& bottom, bool cloud) {
+// A band of land of height h: a ridge repeating every 1024 pixels, with bushes, trees or grass on it.
+Canvas LandBand(int h, float base, float amplitude, const Rgba& top, const Rgba& low, int kind, uint32_t seed) {
     Canvas art(kBandWidth, h);
-    std::vector<Point2> edge;
-    for (int x = 0; x <= kBandWidth; x += 8)
-        edge.push_back({static_cast<float>(x), base + amplitude * TiledEdge(static_cast<float>(x), phase, waves)});
-    if (cloud) {
-        for (int x = kBandWidth; x >= 0; x -= 8)
-            edge.push_back({static_cast<float>(x), h - base + 0.5f * amplitude * TiledEdge(static_cast<float>(x), phase + 2, waves)});
-    } else {
-        edge.push_back({static_cast<float>(kBandWidth), static_cast<float>(h)});
-        edge.push_back({0, static_cast<float>(h)});
+    const Light light = MenuLight();
+    RidgeLine ridge;
+    ridge.base = base;
+    ridge.amplitude = amplitude;
+    ridge.feature = 260;
+    ridge.seed = seed;
+    ridge.period = kBandWidth;
+    PaintRidge(art, ridge, top, low, light, Surface::Grass, 0);
+    KitRandom rng(seed * 7u);
+    const int count = kind == 0 ? 9 : (kind == 1 ? 14 : 0);
+    for (int i = 0; i < count; ++i) {
+        const float x = rng.Uniform(0, kBandWidth);
+        const float size = rng.Uniform(0.7f, 1.3f);
+        const uint32_t s = rng.Next();
+        Tiled([&](float shift) {
+            const float fx = x + shift;
+            if (fx < -200 || fx > kBandWidth + 200) return;
+            const float y = ridge.Top(x) + 4;
+            if (kind == 0) PaintTree(art, fx, y, 44 * size, TreeLook{TreeLook::Round, Darker(low, 0.2f), Mix(top, low, 0.3f), {}}, light, s);
+            else PaintBush(art, fx, y, 46 * size, Lighter(top, 0.05f), light, s);
+        });
     }
-    art.Fill(Polygon(edge), Brush::Linear(0, 0, top, 0, static_cast<float>(h), bottom));
+    Tiled([&](float shift) {
+        PaintGrass(art, shift, shift + kBandWidth, base - amplitude * 0.3f, static_cast<float>(h), kind == 2 ? 520 : 260,
+                   Lighter(top, 0.1f), light, seed + 3);
+        if (kind >= 1) PaintFlowers(art, shift, shift + kBandWidth, base + 6, static_cast<float>(h) - 4, kind == 2 ? 60 : 30,
+                                    kind == 2 ? C(0xFFFFD870u) : C(0xFFF08AA8u), seed + 4);
+    });
+    return art;
+}
+
+// A band of clouds that scrolls across the sky, lit from below by the low sun.
+Canvas CloudBand(int h, int count, float scale, float opacity, uint32_t seed) {
+    Canvas art(kBandWidth, h);
+    const Light light = [] {
+        Light l = MenuLight();
+        l.dy = 0.3f;   // the sun is below the clouds: their undersides glow
+        return l;
+    }();
+    KitRandom rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const float x = (i + rng.Uniform(0.1f, 0.9f)) * kBandWidth / count;
+        const float w = rng.Uniform(150, 260) * scale, ch = rng.Uniform(30, 44) * scale;
+        const float y = rng.Uniform(ch * 0.7f, h - ch * 0.5f);
+        const uint32_t s = rng.Next();
+        const Rgba colour = Mix(C(0xFFF4D8E4u), C(0xFFB8A8D0u), rng.Uniform(0, 0.5f));
+        Tiled([&](float shift) { PaintCloud(art, x + shift, y, w, ch, colour, light, s, opacity); });
+    }
     return art;
 }
 
 Canvas Scene() {
     Canvas art(512, 384);
-    PaintLandscape(art, 0, 0.62f, 0x3E4Eu);
-    // A castle of the storybook on the far hill.
-    const Rgba stone = C(0xFF24203Eu);
-    art.Fill(Union(Rect(300, 150, 44, 90), Union(Rect(284, 172, 16, 70), Rect(344, 168, 16, 72))), Brush::Solid(stone));
-    art.Fill(Union(Polygon({{296, 152}, {322, 118}, {348, 152}}), Polygon({{340, 170}, {352, 148}, {364, 170}})), Brush::Solid(stone));
-    for (const Point2 p : {Point2{316, 170}, Point2{326, 196}, Point2{290, 190}, Point2{350, 186}})
-        art.Fill(RoundRect(p.x, p.y, 4, 6, 1.5f), Brush::Solid(C(0xFFFFD98Au)));
+    const Light light = MenuLight();
+    PaintSky(art, kSkyTop, kSkyLow, 250, 0x3E4Eu);
+    KitRandom rng(0x3E4Fu);
+    Stars(art, rng, 70, 512, 110);
+    // The sun has just gone behind the castle's hill; its glow fills the sky on the right.
+    SoftLight(art, 390, 215, 170, 70, WithAlpha(C(0xFFFFD890u), 0.5f), 16);
+    SoftLight(art, 390, 222, 60, 26, WithAlpha(C(0xFFFFF4D0u), 0.7f), 8);
+    const Rgba haze = C(0xFFE8A878u);
+    RidgeLine far;
+    far.base = 226; far.amplitude = 22; far.feature = 140; far.seed = 11; far.sharp = 0.6f;
+    PaintRidge(art, far, Haze(C(0xFF4A4A7Au), haze, 0.55f), Haze(C(0xFF3A3A66u), haze, 0.45f), light, Surface::Stone, 0);
+    Mist(art, 215, 236, 252, WithAlpha(C(0xFFF8D0B0u), 0.45f), 5);
+    RidgeLine mid;
+    mid.base = 250; mid.amplitude = 10; mid.feature = 160; mid.seed = 12;
+    PaintRidge(art, mid, Haze(C(0xFF3A5A46u), haze, 0.3f), Haze(C(0xFF2A4434u), haze, 0.25f), light, Surface::Grass, 3);
+    for (int i = 0; i < 26; ++i) {
+        const float x = rng.Uniform(0, 300), y = mid.Top(x) + 3;
+        PaintTree(art, x, y, rng.Uniform(18, 30), TreeLook{i % 3 ? TreeLook::Round : TreeLook::Pine, C(0xFF3A2A2Au),
+                                                            Haze(C(0xFF2E5A3Au), haze, 0.3f), {}},
+                  light, rng.Next());
+    }
+    // The castle's hill: a rise of rock and grass the castle's walls stand into.
+    std::vector<Point2> rise;
+    for (float x = 200; x <= 512; x += 4) {
+        const float u = (x - 392) / 150;
+        rise.push_back({x, 215 + 95 * u * u * (u < 0 ? 1.0f : 0.7f) + 3 * std::sin(x * 0.13f)});
+    }
+    rise.push_back({512, 384});
+    rise.push_back({200, 384});
+    const Shape hill = Polygon(std::move(rise));
+    LitFill(art, hill, C(0xFF3E5A36u), light, 60, 0.5f);
+    Texture(art, hill, Surface::Grass, 21, 6, 0.2f);
+    for (int i = 0; i < 9; ++i) {
+        const float x = 300 + i * 22 + rng.Uniform(-6, 6), y = 250 + std::fabs(x - 390) * 0.35f + rng.Uniform(0, 20);
+        PaintRock(art, x, y, rng.Uniform(12, 22), rng.Uniform(7, 12), C(0xFF8A7A70u), light, rng.Next(), nullptr);
+    }
+    StoneLook look;
+    look.stone = C(0xFFB0A090u);
+    look.roof = C(0xFF5A3A6Au);
+    look.window = C(0xFFFFD080u);
+    look.course = 3.2f;
+    PaintCastle(art, 388, 226, 0.42f, look, light, 0x3E51u);
+    // Rocks the walls rise from, and the path down from the gate.
+    for (int i = 0; i < 7; ++i) {
+        const float x = 330 + i * 18 + rng.Uniform(-4, 4);
+        PaintRock(art, x, 232 + rng.Uniform(0, 4), rng.Uniform(16, 26), rng.Uniform(6, 10), C(0xFF7A6A60u), light, rng.Next(), nullptr);
+    }
+    for (int k = 0; k < 40; ++k) {
+        const float t = k / 39.0f;
+        const float x = 388 - 120 * t + 30 * std::sin(t * 5), y = 228 + 150 * t;
+        art.Fill(Blob(x, y, 3 + 12 * t, 1.5f + 4 * t, 61u + k, 0.15f), Brush::Solid(Mix(C(0xFFC8A078u), C(0xFF8A6A48u), t)));
+    }
+    // The village below the castle, windows lit.
+    StoneLook village = look;
+    village.roof = C(0xFF8A3A2Au);
+    village.course = 2.5f;
+    for (int i = 0; i < 6; ++i) {
+        const float x = 300 + i * 30 + rng.Uniform(-5, 5);
+        PaintHouse(art, x, 300 + std::fabs(x - 380) * 0.18f + rng.Uniform(0, 6), rng.Uniform(18, 24), rng.Uniform(12, 16),
+                   C(0xFFE8D8B8u), village, light, rng.Next());
+    }
+    // Big trees at the left frame the picture.
+    PaintTree(art, 40, 350, 190, TreeLook{TreeLook::Round, C(0xFF3A2618u), C(0xFF2E5A2Eu), {}}, light, 71);
+    PaintTree(art, 130, 330, 120, TreeLook{TreeLook::Round, C(0xFF3A2618u), C(0xFF3E6A34u), {}}, light, 72);
+    Mist(art, 290, 320, 350, WithAlpha(C(0xFFF0D8E0u), 0.3f), 9);
+    Vignette(art, 512, 384, 0.35f);
     return art;
 }
 
+// The ornament: the owl of the story gliding with a lantern that hangs from its talons on a
+// short cord; the frames differ in the flame's flicker.
 Canvas Lantern(int step) {
-    Canvas art(96, 160);
-    art.Fill(Capsule(48, 0, 48, 60, 1.5f), Brush::Solid(C(palette::kGoldDark)));
-    const Shape body = RoundRect(26, 60, 44, 64, 10);
-    const float flicker = 0.8f + 0.1f * step;
-    art.Glow(body, 22, WithAlpha(C(0xFFFFC860u), 0.45f * flicker));
-    art.Fill(body, Brush::Linear(0, 60, C(0xFFFFF0B8u), 0, 124, C(0xFFF2A030u)));
-    art.Stroke(body, 3, GoldRim(60, 124));
-    art.Fill(Ellipse(48, 96 - step, 7, 12 + step), Brush::Solid(WithAlpha(C(0xFFFFFFE8u), flicker)));
-    art.Fill(Polygon({{30, 62}, {48, 48}, {66, 62}}), GoldRim(48, 62));
-    art.Fill(RoundRect(34, 122, 28, 8, 3), GoldRim(122, 130));
+    Canvas art(200, 200);
+    const Light light = MenuLight();
+    const float lx = 100, ly = 130;
+    art.Fill(Capsule(100, 62, lx, ly - 22, 1.2f), Brush::Solid(C(0xFF2A1A10u)));
+    const Shape body = RoundRect(lx - 16, ly - 18, 32, 40, 8);
+    const float flicker = 0.85f + 0.08f * step;
+    art.Glow(body, 30, WithAlpha(C(0xFFFFC860u), 0.4f * flicker));
+    art.Fill(body, Brush::Radial(lx, ly + 2, 26, C(0xFFFFF4C8u), C(0xFFF2A030u)));
+    for (const float dx : {-8.0f, 0.0f, 8.0f}) art.Fill(Rect(lx + dx - 0.8f, ly - 18, 1.6f, 40), Brush::Solid(C(0xFF5A3414u)));
+    art.Fill(Ellipse(lx, ly + 4 - step, 4, 7 + step), Brush::Solid(WithAlpha(C(0xFFFFFFE8u), flicker)));
+    LitFill(art, Polygon({{lx - 20, ly - 16}, {lx, ly - 30}, {lx + 20, ly - 16}}), C(palette::kGoldDark), light, 6, 0.5f);
+    LitFill(art, RoundRect(lx - 14, ly + 20, 28, 6, 2), C(palette::kGoldDark), light, 3, 0.5f);
+    art.Stroke(Ring(lx, ly - 32, 3, 0.1f), 1.5f, Brush::Solid(C(palette::kGold)));
+    Figure owl;
+    owl.x = 100;
+    owl.foot = 92;
+    owl.height = 70;
+    owl.facingRight = false;
+    owl.mood = Mood::Calm;
+    PaintOwl(art, owl, true, light);
+    return art;
+}
+
+// Over everything: a bough reaching in from the top left and vines hanging from both corners.
+Canvas Foreground() {
+    Canvas art(kBandWidth, 330);
+    const Light light = MenuLight();
+    KitRandom rng(0xF0CEu);
+    const Rgba bark = C(0xFF2A1A10u), leaves = C(0xFF2A4A22u);
+    const Shape bough = Union(Capsule(-20, 40, 150, 20, 13), Union(Capsule(150, 20, 250, 6, 8), Capsule(60, 34, 130, 70, 6)));
+    LitFill(art, bough, bark, light, 10, 0.5f);
+    Texture(art, bough, Surface::Bark, 3, 5, 0.3f);
+    for (int i = 0; i < 60; ++i) {
+        const float t = rng.Uniform(0, 1);
+        const float x = -10 + 270 * t, y = 30 - 22 * t + rng.Uniform(-24, 18);
+        PaintLeaf(art, x, y, rng.Uniform(14, 24), rng.Uniform(0.3f, 2.8f), Mix(leaves, C(0xFF4A7A34u), rng.Uniform(0, 1)), light);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const float x = 12.0f + i * 30 + rng.Uniform(-6, 6);
+        PaintVine(art, x, 26 - i * 2.5f, 290.0f - i * 34 + rng.Uniform(-20, 20), C(0xFF2A3A18u), C(0xFF3E6A2Eu), light, rng.Next());
+    }
+    for (int i = 0; i < 5; ++i) {
+        const float x = 1014.0f - i * 28 + rng.Uniform(-6, 6);
+        PaintVine(art, x, -4, 250.0f - i * 40 + rng.Uniform(-20, 20), C(0xFF2A3A18u), C(0xFF3E6A2Eu), light, rng.Next());
+    }
+    for (int i = 0; i < 40; ++i) {
+        const float x = rng.Uniform(900, 1030), y = rng.Uniform(-6, 30);
+        PaintLeaf(art, x, y, rng.Uniform(14, 22), rng.Uniform(0.3f, 2.8f), Mix(leaves, C(0xFF4A7A34u), rng.Uniform(0, 1)), light);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const float x = i < 4 ? rng.Uniform(20, 200) : rng.Uniform(900, 1000), y = rng.Uniform(60, 220);
+        art.Fill(Circle(x, y, 4), Brush::Solid(C(0xFFF2C230u)));
+        art.Fill(Circle(x, y, 1.6f), Brush::Solid(C(0xFFB8602Au)));
+    }
     return art;
 }
 
@@ -109,7 +263,6 @@ const BsxWriter::Box kMenuSpots[5] = {
 };
 
 bool WriteMainMenu(const fs::path& programFolder) {
-    const palette::Chapter& p = palette::kChapters[0];
     BsxWriter bsx;
     bsx.ExpectAnimations(kMenuAnimNames);
     const int sceneSheet = bsx.AddSheet("mm_scene.png", 512, 512);
@@ -120,36 +273,27 @@ bool WriteMainMenu(const fs::path& programFolder) {
         const int m = bsx.AddModuleAt(sceneSheet, 0, 0, Scene());
         anim0.push_back(bsx.AddFrame({bsx.AddFrameModule(m, 0, 0)}, BsxWriter::Box{0, 0, 512, 384}));
     }
-    struct BandSpec { int y, h, oy; float base, amp; int waves; uint32_t top, bottom; bool cloud; };
-    const BandSpec bands[6] = {
-        {0, 50, 0, 14, 8, 5, p.near, 0xFF0A140Eu, false},
-        {50, 80, -80, 24, 14, 3, p.mid, p.near, false},
-        {130, 60, -60, 18, 10, 7, 0xFF1E3A26u, 0xFF0E1C12u, false},
-        {190, 40, -40, 12, 6, 11, 0xFF0E1A10u, 0xFF050A06u, false},
-        {230, 64, -64, 22, 10, 4, 0xB0E8D8F0u, 0x60A8A0C8u, true},
-        {294, 96, -96, 30, 14, 3, 0xC8F8ECF4u, 0x70B8A8C8u, true},
+    // Bands by frame: 1 to 4 land in front (slowest first), 5 and 6 clouds.
+    struct BandSpec { int y, h, oy; };
+    const BandSpec bands[6] = {{0, 50, 0}, {50, 110, -110}, {160, 70, -70}, {230, 44, -44}, {274, 64, -64}, {338, 96, -96}};
+    const Canvas bandArt[6] = {
+        LandBand(50, 14, 6, C(0xFF34502Eu), C(0xFF1E321Cu), 1, 31),
+        LandBand(110, 66, 14, C(0xFF3A5A30u), C(0xFF1E3418u), 0, 32),
+        LandBand(70, 30, 9, C(0xFF2A4424u), C(0xFF142410u), 2, 33),
+        LandBand(44, 16, 6, C(0xFF18281Au), C(0xFF0A140Au), 2, 34),
+        CloudBand(64, 4, 0.8f, 0.75f, 35),
+        CloudBand(96, 3, 1.2f, 0.6f, 36),
     };
-    for (const BandSpec& b : bands) {
-        const Canvas art = Band(b.h, b.base, b.amp, b.waves, b.y * 0.01f, C(b.top), C(b.bottom), b.cloud);
-        const int m = bsx.AddModuleAt(bandSheet, 0, b.y, art);
+    for (int i = 0; i < 6; ++i) {
+        const BandSpec& b = bands[i];
+        const int m = bsx.AddModuleAt(bandSheet, 0, b.y, bandArt[i]);
         anim0.push_back(bsx.AddFrame({bsx.AddFrameModule(m, 0, b.oy)}, BsxWriter::Box{0, b.oy, kBandWidth, b.h}));
     }
-    for (int step = 0; step < 3; ++step) anim1.push_back(bsx.AddPicture(parts, Lantern(step), 48, 80));
+    // Anchored on the owl's body: it glides about that point and the stream of particles leaves it.
+    for (int step = 0; step < 3; ++step) anim1.push_back(bsx.AddPicture(parts, Lantern(step), 100, 60));
     {
-        Canvas left(200, 300), right(200, 300);
-        KitRandom rng(0xF0CEu);
-        for (Canvas* c : {&left, &right}) {
-            const bool isLeft = c == &left;
-            for (int i = 0; i < 7; ++i) {
-                const float x = isLeft ? 10.0f + i * 24 : 190.0f - i * 24, len = 280.0f - i * 36;
-                c->Fill(Capsule(x, 0, x + (isLeft ? 6.0f : -6.0f), len, 3), Brush::Solid(C(0xFF1E3A1Eu)));
-                for (float y = 16; y < len; y += 22)
-                    c->Fill(Ellipse(x + rng.Uniform(-10, 10), y, 11, 6), Brush::Solid(Mix(C(0xFF2E5A2Au), C(0xFF5A9A3Au), rng.Uniform(0, 1))));
-                if (i % 2 == 0) c->Fill(Circle(x, len * 0.7f, 5), Brush::Solid(C(p.accent)));
-            }
-        }
-        const int ml = bsx.AddModule(parts, left), mr = bsx.AddModule(parts, right);
-        anim2.push_back(bsx.AddFrame({bsx.AddFrameModule(ml, 0, 0), bsx.AddFrameModule(mr, 824, 0)}, BsxWriter::Box{0, 0, 1024, 300}));
+        const int m = bsx.AddModule(parts, Foreground());
+        anim2.push_back(bsx.AddFrame({bsx.AddFrameModule(m, 0, 0)}, BsxWriter::Box{0, 0, 1024, 330}));
     }
     for (int i = 0; i < 5; ++i) {
         const BsxWriter::Box& r = kMenuSpots[i];

@@ -10,9 +10,10 @@ namespace datakit {
 
 constexpr int kSceneSize = 1024;
 constexpr int kSceneChapters = CHAPTER_COUNT;
+constexpr int kHiddenObjects = 24;   // in every scene
 
-// The hidden objects of a chapter's scene, in screen pixels: 24 in staggered rows, jittered
-// per chapter, each at least 64 px from the picture's edges, above y 560 and 128 px apart.
+// The hidden objects of a chapter's scene, in screen pixels: 24, each resting on one of the
+// scene's surfaces, at least 64 px from the picture's edges, above y 560 and 128 px apart.
 std::vector<BsxWriter::Point> HiddenObjectPoints(int chapter);
 
 // The chapter's scene, 1024 x 768, with an object painted on every point.

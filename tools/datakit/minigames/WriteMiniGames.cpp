@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Generators.h"
 #include "minigames/SceneArt.h"
@@ -242,12 +244,12 @@ bool WriteInterface(const fs::path& data, std::string& error) {
     return bsx.Write(data / "interfaces" / "interface_mg.bsx", error);
 }
 
-bool WriteScene(const fs::path& data, int chapter, std::string& error) {
+bool WriteScene(const fs::path& data, int chapter, const Canvas& picture, std::string& error) {
     BsxWriter bsx;
     bsx.ExpectAnimations(kPictureAnimNames);
     const std::string name = "back" + std::to_string(chapter + 1) + "_ho";
     const int sheet = bsx.AddSheet(name + ".png", 1024, 1024);
-    const int module = bsx.AddModuleAt(sheet, 0, 0, PaintScene(chapter));
+    const int module = bsx.AddModuleAt(sheet, 0, 0, picture);
     // The frame shows the screen's part of the picture; its hit points are the hidden objects.
     const int fm = bsx.AddFrameModule(module, 0, 0);
     const int frame = bsx.AddFrame({fm}, BsxWriter::Box{0, 0, 1024, 768}, HiddenObjectPoints(chapter));
@@ -264,8 +266,21 @@ bool WriteMiniGames(const fs::path& programFolder) {
         std::fprintf(stderr, "mini-games: interface_mg.bsx: %s\n", error.c_str());
         return false;
     }
+    // The scenes are painted side by side; each depends only on its chapter, so the bytes are the
+    // same whichever thread finishes first.
+    std::vector<Canvas> scenes(kSceneChapters);
+    {
+        std::vector<std::thread> painters;
+        for (int chapter = 0; chapter < kSceneChapters; ++chapter)
+            painters.emplace_back([&scenes, chapter] { scenes[static_cast<size_t>(chapter)] = PaintScene(chapter); });
+        for (std::thread& t : painters) t.join();
+    }
     for (int chapter = 0; chapter < kSceneChapters; ++chapter) {
-        if (!WriteScene(data, chapter, error)) {
+        if (HiddenObjectPoints(chapter).size() != static_cast<size_t>(kHiddenObjects)) {
+            std::fprintf(stderr, "mini-games: scene %d: no room on its surfaces for %d hidden objects\n", chapter + 1, kHiddenObjects);
+            return false;
+        }
+        if (!WriteScene(data, chapter, scenes[static_cast<size_t>(chapter)], error)) {
             std::fprintf(stderr, "mini-games: scene %d: %s\n", chapter + 1, error.c_str());
             return false;
         }

@@ -24,8 +24,7 @@ int KitRandom::Range(int lo, int hi) {
     return lo + static_cast<int>(Next() % span);
 }
 
-namespace {
-float Lattice(uint32_t seed, int32_t x, int32_t y) {
+float LatticeValue(uint32_t seed, int32_t x, int32_t y) {
     uint32_t h = seed * 0x27D4EB2Du ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
@@ -34,13 +33,15 @@ float Lattice(uint32_t seed, int32_t x, int32_t y) {
     h ^= h >> 15;
     return static_cast<float>(h >> 8) * (1.0f / 16777215.0f);
 }
+
+namespace {
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 float ValueNoise(uint32_t seed, float x, float y) {
     const float fx = std::floor(x), fy = std::floor(y);
     const int32_t ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
     const float tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const float a = Lattice(seed, ix, iy), b = Lattice(seed, ix + 1, iy);
-    const float c = Lattice(seed, ix, iy + 1), d = Lattice(seed, ix + 1, iy + 1);
+    const float a = LatticeValue(seed, ix, iy), b = LatticeValue(seed, ix + 1, iy);
+    const float c = LatticeValue(seed, ix, iy + 1), d = LatticeValue(seed, ix + 1, iy + 1);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 }

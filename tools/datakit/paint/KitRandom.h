@@ -15,6 +15,9 @@ private:
     uint64_t m_state;
 };
 
+// A value in 0..1 hashed from the seed and a lattice cell: the same cell always gives the same value.
+float LatticeValue(uint32_t seed, int32_t x, int32_t y);
+
 // Smooth value noise in 0..1, summed over octaves (each half the size and weight of the last).
 float FractalNoise(uint32_t seed, float x, float y, int octaves);
 
