@@ -71,5 +71,8 @@ inline constexpr COneShotFlags g_oneShotFlags{};
 void LoadGame();
 // Writes g_saveData to the current player's progress file.
 void SaveGame();
+// The progress of a player just created (the current one): their whole progress file when one is
+// already there, else fresh progress, saved (a file that is not whole is kept aside first).
+void StartNewPlayerProgress();
 // Clears the progress; the hint flags (words 50 .. 80) only when clearHints. Returns 0.
 int ResetProgress(bool clearHints);

@@ -6,6 +6,9 @@
 #include "media/SpriteInstance.h"
 #include "platform/GfxMath.h"
 
+// The colour rgb at opacity alpha, clamped to 0..1 and truncated to a byte like every board colour.
+uint32_t EffectColour(uint32_t rgb, float alpha);
+
 enum : uint8_t { EFFECT_LAYER_BOARD = 1, EFFECT_LAYER_SCREEN = 2, EFFECT_LAYER_NONE = 4 };
 
 class CBoardEffect {

@@ -97,20 +97,22 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
     if (piece.m_pos.y < piece.m_target.y) {
         piece.m_state = PIECE_FALLING;
         piece.m_speed = 0;
-        return;
     }
+    // The kind's own step looks at the state just set: a piece that starts to fall neither
+    // sparkles nor is released, but the special conversion below runs for it all the same.
+    const bool idle = piece.m_state == PIECE_IDLE;
     const float cx = piece.m_pos.x + m_halfCellF.x, cy = piece.m_pos.y + m_halfCellF.y;
     if (piece.m_kind >= KIND_PORTAL && piece.m_kind <= KIND_TREASURE) {
-        if (TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
-        if (CountTilesAround(x, y) < 1) piece.m_state = PIECE_MARKED;
+        if (idle && TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
+        if (idle && CountTilesAround(x, y) < 1) piece.m_state = PIECE_MARKED;
     } else if (piece.m_kind == KIND_EXIT) {
         if (piece.m_variant == 0 && CountTilesAround(x, y) < 1) {
             piece.m_variant = 1;
             g_particleManager.EmitBurst(cx, cy, 0xFFFFFFFFu, 0x20);
             g_pSoundManager.Play(SND_EXIT_OPENS, 0);
         }
-        if (piece.m_variant == 1 && TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
-    } else if (piece.m_kind == KIND_OBSTACLE_C && TickFired(200)) {
+        if (idle && piece.m_variant == 1 && TickFired(50)) AddSparkle(cx, cy, 0.5f, 1.1f, 0.5f);
+    } else if (piece.m_kind == KIND_OBSTACLE_C && idle && TickFired(200)) {
         const int frame = 6 + (GameRand() & 1);
         const plat::Vec2 pos{piece.m_pos.x + 32, piece.m_pos.y + GameRandRange(0, 32)};
         const plat::Vec2 vel{0, 20};

@@ -7,6 +7,7 @@
 #include "base/DrawingServices.h"
 #include "board/BoardEffect.h"
 #include "board/BoardRecords.h"
+#include "board/BoardRender.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteCollection.h"
@@ -29,12 +30,9 @@ void DrawTurned(SpriteCollection* coll, int anim, int frame, plat::Vec2 at, floa
     g_pSprite->SetTransform(g_matIdentity);
 }
 
-uint32_t WithAlpha(uint32_t rgb, float alpha) {
-    const float a = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
-    return (static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | (rgb & 0x00FFFFFFu);
-}
-
 }  // namespace
+
+uint32_t EffectColour(uint32_t rgb, float alpha) { return (BoardWhite(alpha) & 0xFF000000u) | (rgb & 0x00FFFFFFu); }
 
 void CPlayground::DrawText(const CBoardEffect& e) {
     float a = 1, c = 1, b = -1;
@@ -44,13 +42,13 @@ void CPlayground::DrawText(const CBoardEffect& e) {
     } else if (e.m_state == 1 && e.m_hold > 0) {
         b = 1.5f - 2.0f * e.m_timer / e.m_hold;
     }
-    DrawTurned(&g_particleManager.m_sprites, 21, 0, e.m_start, 1.5f * e.m_duration * a, 0, WithAlpha(0xFFFFFFu, 0.6f * a));
+    DrawTurned(&g_particleManager.m_sprites, 21, 0, e.m_start, 1.5f * e.m_duration * a, 0, EffectColour(0xFFFFFFu, 0.6f * a));
     TexturedFont* font = g_fontsManager.GetFontByIdx(e.m_font);
     if (!font || !g_pSprite) return;
     plat::Matrix m;
     plat::MatrixAffineTransformation2D(&m, e.m_duration * c, nullptr, 0, &e.m_start);
     g_pSprite->SetTransform(m);
-    font->DrawStringHighlightIdx(e.m_index, 0, 0, b, 30, TEXT_CENTER | TEXT_VCENTER, WithAlpha(e.m_sprite.colour, a));
+    font->DrawStringHighlightIdx(e.m_index, 0, 0, b, 30, TEXT_CENTER | TEXT_VCENTER, EffectColour(e.m_sprite.colour, a));
     g_pSprite->SetTransform(g_matIdentity);
 }
 

@@ -129,7 +129,9 @@ bool CPlayground::PressOnInterface() {
     if (!UseTool(tool, m_mouseCell.x, m_mouseCell.y)) return false;
     if (tool < POWER_UP_COUNT) m_charge[static_cast<size_t>(tool)] = m_chargeShown[static_cast<size_t>(tool)] = 0;
     m_selectedTool = -1;
+    m_toolSlot = -1;
     if (m_inventorySlot >= 0 && m_inventorySlot < INVENTORY_SLOTS) {
+        m_toolSlot = m_inventorySlot;
         m_inventory[static_cast<size_t>(m_inventorySlot)] = -1;
         m_inventorySlot = -1;
     }

@@ -227,6 +227,7 @@ void CPlayground::ResetPlayState(int ordinal) {
     m_subState = 0;
     m_selectedTool = -1;
     m_activeTool = -1;
+    m_toolSlot = -1;
     for (int i = 0; i < POWER_UP_COUNT; ++i) {
         m_charge[static_cast<size_t>(i)] = 0;
         m_chargeShown[static_cast<size_t>(i)] = 0;

@@ -82,8 +82,6 @@ bool ParseLevelFile(const uint8_t* data, size_t size, SLevelFile& out, std::stri
                     return Fail(error, where + ": the hole record ends early");
                 if (cell.holeImage > LEVEL_MAX_HOLE_IMAGE) return Fail(error, where + ": hole image above 15");
                 if (cell.holeEdges > LEVEL_MAX_HOLE_EDGES) return Fail(error, where + ": hole edge bits above 15");
-                if (cell.decoration != 255 && cell.decoration != 18)
-                    return Fail(error, where + ": hole decoration is neither 255 nor 18 (torch)");
                 if (IsTorch(cell) && ++torches > LEVEL_MAX_TORCHES)
                     return Fail(error, where + ": more than 30 torches");
                 continue;

@@ -39,7 +39,7 @@ struct SLevelCell {
     uint16_t portalY = 0;
     uint8_t holeImage = 0;       // holes only
     uint8_t holeEdges = 0;
-    uint8_t decoration = 255;    // 255 none, 18 torch
+    uint8_t decoration = 255;    // 255 none, 18 torch, 0 the torch-state image, d animation d
 };
 
 struct SLevelFile {

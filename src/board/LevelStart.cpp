@@ -1,5 +1,6 @@
 // Loading a level from its file and unloading it: the file is read and checked whole before
 // anything of the board changes, then built, then the background and the music start.
+#include <array>
 #include <string>
 #include "base/ErrorLog.h"
 #include "base/LevelNumbering.h"
@@ -32,9 +33,31 @@ HRESULT CPlayground::LoadLevel(int mode, int ordinal) {
         return E_FAIL;
     }
     BuildLevel(file, ordinal);
+    LogMissingDecorationArt();
     StartLevel(ordinal);
     m_loaded = true;
     return S_OK;
+}
+
+int CPlayground::LogMissingDecorationArt() const {
+    if (!m_tiles.m_loaded) return 0;   // the drawing reports a collection that is not there at all
+    // A hole's decoration d shows animation d (0 the torch-state image of the holes); one line for
+    // each value the collection lacks, since the drawing then skips it on every frame.
+    std::array<bool, 256> logged{};
+    int missing = 0;
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y) {
+            const CBoardCell& cell = m_cells[static_cast<size_t>(x)][static_cast<size_t>(y)];
+            const int d = cell.m_decoration;
+            if (cell.m_layers != 0 || d == DECORATION_NONE || d == 0 || logged[static_cast<size_t>(d)]) continue;
+            if (m_tiles.GetFrameCount(d) > 0) continue;
+            logged[static_cast<size_t>(d)] = true;
+            ++missing;
+            LogMessageA("Board art tiles1.bsx has no animation %d for the hole decoration at cell (%d, %d): such "
+                        "decorations are not drawn\n",
+                        d, x, y);
+        }
+    return missing;
 }
 
 void CPlayground::StartLevel(int ordinal) {

@@ -84,6 +84,8 @@ public:
     void ApplyLevelSettings(int mode, int ordinal);     // what the ordinal decides
     void BuildLevel(const SLevelFile& file, int ordinal); // grid, passes and the fresh play state
     void StartLevel(int ordinal);                        // background (its chapter) and music, by the ordinal alone
+    // Logs each hole decoration whose animation the board art lacks; returns how many values.
+    int LogMissingDecorationArt() const;
 
     // Match rules.
     int RandomPieceKind(int x, int y, int* colourIndex, bool noJoker);
@@ -218,6 +220,7 @@ public:
     float m_toolTimer = 0;
     std::array<int, INVENTORY_SLOTS> m_inventory{-1, -1, -1};
     int m_inventorySlot = -1;
+    int m_toolSlot = -1;          // the inventory slot the running tool was taken from, -1 none
     std::array<float, TOOL_SLOTS> m_charge{};
     std::array<float, TOOL_SLOTS> m_chargeShown{};
     std::array<float, TOOL_SLOTS> m_chargeFlash{};
@@ -278,6 +281,7 @@ private:
     void SelectPiece(CBoardPiece* piece);
     bool ToolAccepts(int tool, const CBoardPiece* piece) const;
     void EndTool();
+    void RefundTool();
     void HoldColumns(bool hold);
     void ToolFlash(int x, int y);
     bool UpdateText(CBoardEffect& e, float dt);

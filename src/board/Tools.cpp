@@ -1,6 +1,7 @@
 // The tools: the four power-ups, the exit key and the three items, each accepted on its kind of
 // target and then run step by step until it strikes.
 #include <algorithm>
+#include "base/ErrorLog.h"
 #include "base/GameRand.h"
 #include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
@@ -60,6 +61,24 @@ void CPlayground::EndTool() {
     m_activeTool = -1;
 }
 
+void CPlayground::RefundTool() {
+    const int tool = m_activeTool;
+    if (tool >= 0 && tool < POWER_UP_COUNT) {
+        m_charge[static_cast<size_t>(tool)] = kChargeThresholds[m_mode == MODE_CHAIN ? 1 : 0][tool];
+    } else if (tool >= TOOL_EXIT_KEY && tool <= TOOL_ITEM_C) {
+        int slot = m_toolSlot;
+        if (slot < 0 || slot >= INVENTORY_SLOTS || m_inventory[static_cast<size_t>(slot)] != -1) {
+            slot = -1;
+            for (int s = 0; s < INVENTORY_SLOTS && slot < 0; ++s)
+                if (m_inventory[static_cast<size_t>(s)] == -1) slot = s;
+        }
+        if (slot >= 0) m_inventory[static_cast<size_t>(slot)] = tool;
+        else LogMessageA("Tool %d found no target and every inventory slot was taken meanwhile: it is lost\n", tool);
+    }
+    m_toolSlot = -1;
+    EndTool();
+}
+
 void CPlayground::HoldColumns(bool hold) {
     for (uint8_t& f : m_columnFlags) f = hold ? static_cast<uint8_t>(f | 2) : static_cast<uint8_t>(f & ~2);
 }
@@ -75,10 +94,12 @@ void CPlayground::UpdateTool(float dt, float time) {
     if (m_activeTool == -1) return;
     const int tx = m_toolTarget.x, ty = m_toolTarget.y;
     CBoardPiece* target = PieceAt(tx, ty);
-    // A strike re-checks its target: a cascade may have taken it during the wait.
+    // After the wait the tool takes whatever its cell holds then: a cascade may have brought
+    // another piece there. Only when the cell holds nothing the tool may act on (empty, a piece
+    // already vanishing, a kind the tool refuses) is what the player spent given back.
     auto strike = [&]() -> CBoardPiece* {
-        if (ToolAccepts(m_activeTool, target) && target->m_state == PIECE_IDLE) return target;
-        EndTool();
+        if (ToolAccepts(m_activeTool, target) && target->m_state != PIECE_VANISHING) return target;
+        RefundTool();
         return nullptr;
     };
     switch (m_activeTool) {
@@ -97,6 +118,10 @@ void CPlayground::UpdateTool(float dt, float time) {
     case TOOL_BLAST:
         m_toolTimer += dt;
         if (m_toolTimer < 1) return;
+        if (!target) {   // a blast on an empty cell does nothing at all
+            RefundTool();
+            return;
+        }
         ClearSelection(false);
         Blast(tx, ty, BLAST_LARGE);
         m_shake = 16;

@@ -199,6 +199,50 @@ bool RenameFile(const char16_t* from, const char16_t* to) {
     return ::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
 
+bool MoveFileAside(const char16_t* gamePath, std::u16string* aside) {
+    if (!gamePath || !*gamePath) return false;
+    const std::string from = NativePath(gamePath);
+    for (int n = 1; n <= 100; ++n) {
+        const std::string suffix = n == 1 ? ".damaged" : ".damaged" + std::to_string(n);
+        const std::string to = from + suffix;
+        // A hard link fails when the name is taken, so no earlier copy is ever replaced; where the
+        // file system has no links, a rename to a name that does not exist yet.
+        bool moved = false;
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            moved = ::unlink(from.c_str()) == 0;
+            if (!moved) ::unlink(to.c_str());
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            struct stat st {};
+            if (::lstat(to.c_str(), &st) == 0) continue;
+            moved = ::rename(from.c_str(), to.c_str()) == 0;
+        }
+        if (!moved) return false;
+        if (aside) *aside = std::u16string(gamePath) + Utf8ToUtf16(suffix);
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::u16string> ListFolderFiles(const char16_t* gameFolder, std::u16string_view suffix) {
+    std::vector<std::u16string> names;
+    if (!gameFolder || !*gameFolder) return names;
+    DIR* dir = ::opendir(NativePath(gameFolder).c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const std::u16string name = Utf8ToUtf16(entry->d_name);
+        if (name.find(u'\uFFFD') != std::u16string::npos) continue;
+        if (name.size() < suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 bool WriteFileAtomically(const char16_t* gamePath, const void* data, size_t size) {
     if (!gamePath || !*gamePath || (!data && size != 0)) return false;
     const std::string target = NativePath(gamePath);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/Result.h"
 
@@ -37,6 +38,13 @@ bool CreateFolder(const char16_t* gamePath);            // true also when it alr
 bool CreateFolderLevels(const char16_t* gamePath);      // every missing level of the path too
 bool RemoveFile(const char16_t* gamePath);
 bool RenameFile(const char16_t* from, const char16_t* to); // replaces an existing target
+// Keeps a file that could not be used aside: renames it to "<path>.damaged", or, when that name
+// is taken, to "<path>.damaged2", "<path>.damaged3" ... never replacing a file. The new path in
+// *aside; false when the file could not be renamed.
+bool MoveFileAside(const char16_t* gamePath, std::u16string* aside);
+// The names (not paths) of the plain files in a folder whose names end with suffix; names that
+// are not UTF-8 are left out. Empty when the folder cannot be read.
+std::vector<std::u16string> ListFolderFiles(const char16_t* gameFolder, std::u16string_view suffix);
 
 // Writes a whole file so that a failure at any point leaves the previous file untouched:
 // the bytes go to a temporary file in the same folder, which is then renamed over the target.

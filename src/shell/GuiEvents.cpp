@@ -67,11 +67,22 @@ void NewPlayer(int layerId) {
         g_controlsManager.OpenLayer("LAYER_ID_MSG_NAMESHORT", 0.0f, 512, 384);
         return;
     }
-    for (const SUserRecord* user : g_users) {
-        if (user && WStrNICmpAscii(user->name, name, USER_NAME_MAX) == 0) {
+    for (size_t i = 0; i < g_users.size(); ++i) {
+        const SUserRecord* user = g_users[i];
+        if (!user || WStrNICmpAscii(user->name, name, USER_NAME_MAX) != 0) continue;
+        if (g_currentUser != -1) {
             g_controlsManager.OpenLayer("LAYER_ID_MSG_NAMEEXISTS", 0.0f, 512, 384);
             return;
         }
+        // Nobody plays yet (a first start, or a list of players rebuilt from their progress
+        // files): the one who types a listed name is that player and gets their game back.
+        g_currentUser = static_cast<int>(i);
+        SaveUsers();
+        LoadGame();
+        UpdateUserStrings();
+        RefreshPlayersList();
+        g_controlsManager.CloseAllLayers(false);
+        return;
     }
     // The box only takes name characters, but a name also lands in a file name: check it whole.
     char16_t cut[USER_NAME_MAX + 1] = {};
@@ -85,9 +96,8 @@ void NewPlayer(int layerId) {
     record->score = 0;
     g_users.push_back(record);
     g_currentUser = PlayerCount() - 1;
-    ResetProgress(true);
     SaveUsers();
-    SaveGame();
+    StartNewPlayerProgress();
     UpdateUserStrings();
     g_controlsManager.CloseLayer(layerId, false);
     RefreshPlayersList();

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <locale.h>
 #include <memory>
 #include <string>
-#include <wctype.h>
 
 #include "base/content/StringIds.h"
 #include "media/StringsManager.h"
@@ -27,14 +25,19 @@ namespace {
 constexpr size_t USERS_FILE_MAX_BYTES = 1 << 20;
 constexpr size_t PLAYER_LIST_MAX_CHARS = 259;
 
-// The name box classifies letters with the player's own locale; so do we, or a name typed
-// with an accented letter would be refused at the next start.
-locale_t UserLocale() {
-    static const locale_t locale = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-        return l ? l : newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
-    }();
-    return locale;
+// Letters and digits by their code point alone, for the scripts a strings file of the game
+// can hold (Latin, Greek, Cyrillic): a name must mean the same under every locale the game is
+// started with, or a player named under one would vanish under another.
+bool IsLetterOrDigit(char16_t c) {
+    if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
+    if (c < 0xAA) return false;
+    if (c == 0xAA || c == 0xB5 || c == 0xBA) return true;                 // ordinal and micro signs
+    if (c < 0xC0) return false;
+    if (c <= 0x24F) return c != 0xD7 && c != 0xF7;                        // Latin-1, Extended-A and -B
+    if (c >= 0x386 && c <= 0x3FF)                                          // Greek
+        return c != 0x387 && c != 0x38B && c != 0x38D && c != 0x3A2 && c != 0x3F6;
+    if (c >= 0x400 && c <= 0x52F) return c < 0x482 || c > 0x489;          // Cyrillic
+    return c >= 0x1E00 && c <= 0x1EFF;                                     // Latin Extended Additional
 }
 
 // The menu's texts are entries of the strings file; an entry it lacks reads as empty.
@@ -58,30 +61,38 @@ std::u16string Printable(std::u16string_view text) {
     return out;
 }
 
-void ReadUserList(std::u16string_view text) {
+// Names of the list file that fail the name check. They are not players the game can show or
+// give a file, but they are written back with the list, so a list is never emptied of them by
+// reading it (a strings file with a wider alphabet may take them again).
+std::vector<std::u16string> g_hiddenNames;
+
+// Reads the list into g_users. False when the file cannot be read whole (a count, a name or the
+// current index missing, or text after it); what it held before the damage is kept.
+bool ReadUserList(std::u16string_view text) {
     CUtf16Scanner scan(text);
     int count = 0;
     if (!scan.ReadInt(count)) {
-        LogMessageW(u"users.dat does not start with the number of players; no players were loaded.\n");
-        return;
+        LogMessageW(u"users.dat does not start with the number of players.\n");
+        return false;
     }
     if (count < 0) {
-        LogMessageW(u"users.dat gives %d players; reading none.\n", count);
-        count = 0;
+        LogMessageW(u"users.dat gives %d players.\n", count);
+        return false;
     }
-    // Position in the file -> index in g_users, -1 for a refused name, so the current index of
-    // the file still names the right player when an earlier name was dropped.
+    // Position in the file -> index in g_users, -1 for a hidden name, so the current index of
+    // the file still names the right player when an earlier name was hidden.
     std::vector<int> listIndex;
     for (int i = 0; i < count; ++i) {
         std::u16string word;
         if (!scan.ReadWord(word)) {
             LogMessageW(u"users.dat gives %d players but holds only %d names.\n", count, i);
-            break;
+            return false;
         }
         if (!IsValidUserName(word.c_str())) {
             LogMessageW(u"users.dat: the player name \"%s\" is not one the game makes (1 to 10 letters or "
-                        u"digits); that player was left out.\n",
+                        u"digits of its alphabet); that player is not shown but stays in the file.\n",
                         Printable(word).c_str());
+            g_hiddenNames.push_back(word);
             listIndex.push_back(-1);
             continue;
         }
@@ -94,15 +105,14 @@ void ReadUserList(std::u16string_view text) {
 
     int current = -1;
     if (!scan.ReadInt(current)) {
-        if (!listIndex.empty())
-            LogMessageW(u"users.dat has no readable current player; none is chosen.\n");
-        current = -1;
+        LogMessageW(u"users.dat has no readable current player after its %d names.\n", count);
+        return false;
     }
     if (current >= 0 && current < static_cast<int>(listIndex.size())) {
         g_currentUser = listIndex[static_cast<size_t>(current)];
         if (g_currentUser < 0) {
             g_currentUser = g_users.empty() ? -1 : 0;
-            LogMessageW(u"users.dat: the current player was left out; the first player is current.\n");
+            LogMessageW(u"users.dat: the current player is not shown; the first player is current.\n");
         }
     } else {
         if (current != -1)
@@ -110,6 +120,66 @@ void ReadUserList(std::u16string_view text) {
                         static_cast<int>(listIndex.size()));
         g_currentUser = -1;
     }
+    if (!scan.AtEnd()) {
+        LogMessageW(u"users.dat holds more after the current player than a list of players does.\n");
+        return false;
+    }
+    return true;
+}
+
+bool SameName(const char16_t* a, const char16_t* b) { return WStrNICmpAscii(a, b, USER_NAME_MAX + 1) == 0; }
+
+bool Listed(const std::u16string& name) {
+    for (const SUserRecord* user : g_users)
+        if (user && SameName(user->name, name.c_str())) return true;
+    for (const std::u16string& hidden : g_hiddenNames)
+        if (SameName(hidden.c_str(), name.c_str())) return true;
+    return false;
+}
+
+// Every progress file of the folder is a player: one the list lacks (a list lost, damaged or cut
+// short) is put back on it, when its name is one the game makes and the file is whole. Sorted by
+// name, so the order does not depend on the folder.
+void RecoverPlayersFromSaves() {
+    std::vector<std::u16string> names;
+    for (std::u16string& file : plat::ListFolderFiles(g_userFolder, u".sav")) {
+        file.resize(file.size() - 4);
+        if (IsValidUserName(file.c_str()) && !Listed(file)) names.push_back(std::move(file));
+    }
+    std::sort(names.begin(), names.end());
+    std::u16string recovered;
+    int count = 0;
+    for (const std::u16string& name : names) {
+        if (Listed(name)) continue;   // the same name in another case: the first one stays
+        char16_t path[MAX_PATH_CHARS];
+        if (!FormatPath(path, MAX_PATH_CHARS, u"%s%s.sav", g_userFolder, name.c_str())) continue;
+        std::vector<uint8_t> bytes;
+        if (FAILED(plat::ReadWholeFile(path, bytes, SAVE_FILE_SIZE + 1)) || bytes.size() != SAVE_FILE_SIZE) {
+            LogMessageW(u"%s.sav is not on the list of players and is not a whole progress file; it is left as "
+                        u"it is.\n",
+                        name.c_str());
+            continue;
+        }
+        auto* user = new SUserRecord{};
+        WStrCopy(user->name, std::size(user->name), name.c_str());
+        g_users.push_back(user);
+        if (count++ > 0) recovered += u", ";
+        recovered += name;
+    }
+    if (count > 0)
+        LogMessageW(u"Players with whole progress files were missing from users.dat and are on the list again "
+                    u"(%d): %s.\n",
+                    count, recovered.c_str());
+}
+
+void KeepListAside(const char16_t* path) {
+    std::u16string aside;
+    if (plat::MoveFileAside(path, &aside))
+        LogMessageW(u"users.dat could not be read whole; it was kept as %s and the players are taken from what "
+                    u"it held and from their progress files.\n",
+                    aside.c_str());
+    else
+        LogMessageW(u"users.dat could not be read whole and could not be kept aside either.\n");
 }
 
 } // namespace
@@ -119,15 +189,7 @@ SUserRecord* CurrentUser() {
     return g_users[static_cast<size_t>(g_currentUser)];
 }
 
-bool IsUserNameChar(char16_t c) {
-    if (c < u'0') return false;
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
-    const locale_t locale = UserLocale();
-    const bool alnum = locale ? iswalnum_l(static_cast<wint_t>(c), locale) != 0
-                              : (c < 0x80 && ((c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z')));
-    if (!alnum) return false;
-    return AlphabetHolds(c);
-}
+bool IsUserNameChar(char16_t c) { return c >= u'0' && IsLetterOrDigit(c) && AlphabetHolds(c); }
 
 bool IsValidUserName(const char16_t* name) {
     if (!name) return false;
@@ -155,17 +217,22 @@ void LoadUsers() {
     FormatPath(path, MAX_PATH_CHARS, u"%susers.dat", g_userFolder);
     std::u16string text;
     bool hadBom = false;
+    bool whole = true;
     switch (ReadUtf16TextFile(path, USERS_FILE_MAX_BYTES, text, hadBom)) {
     case TextFileRead::Missing:
         break;
     case TextFileRead::TooLarge:
         LogMessageW(u"users.dat is larger than any list of players; it was not read.\n");
+        whole = false;
         break;
     case TextFileRead::Read:
         if (!hadBom) LogMessageW(u"users.dat has no UTF-16 byte-order mark; reading it as UTF-16 anyway.\n");
-        ReadUserList(text);
+        whole = ReadUserList(text);
         break;
     }
+    // The next save of the list would replace the damaged file: it goes aside first.
+    if (!whole) KeepListAside(path);
+    RecoverPlayersFromSaves();
     LoadUserScores();
 }
 
@@ -176,12 +243,14 @@ void SaveUsers() {
         g_currentUser = -1;
     }
     const auto count = std::count_if(g_users.begin(), g_users.end(), [](const SUserRecord* u) { return u != nullptr; });
-    std::u16string text = FormatWString(u"%d\n", static_cast<int>(count));
+    // The hidden names follow the players, so the current index still counts from the first.
+    std::u16string text = FormatWString(u"%d\n", static_cast<int>(count + g_hiddenNames.size()));
     for (const SUserRecord* user : g_users) {
         if (!user) continue;
         text.append(user->name, WStrNLen(user->name, std::size(user->name) - 1));
         text += u'\n';
     }
+    for (const std::u16string& hidden : g_hiddenNames) text += hidden + u'\n';
     text += FormatWString(u"%d\n", g_currentUser);
 
     char16_t path[MAX_PATH_CHARS];
@@ -243,5 +312,6 @@ void ClearUsers() {
         user = nullptr;
     }
     g_users.clear();
+    g_hiddenNames.clear();
     g_currentUser = -1;
 }

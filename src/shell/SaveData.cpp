@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "base/ErrorLog.h"
@@ -20,6 +22,16 @@ int32_t g_scratchWord = 0;
 template <size_t N>
 int32_t* InRun(std::array<int32_t, N>& run, int first, int w) {
     return (w >= first && w < first + static_cast<int>(N)) ? &run[static_cast<size_t>(w - first)] : nullptr;
+}
+
+bool KeepSaveAside(const char16_t* path, const char16_t* name) {
+    std::u16string aside;
+    if (plat::MoveFileAside(path, &aside)) {
+        LogMessageW(u"The damaged progress file of player %s was kept as %s.\n", name, aside.c_str());
+        return true;
+    }
+    LogMessageW(u"The damaged progress file of player %s could not be kept aside.\n", name);
+    return false;
 }
 
 } // namespace
@@ -92,11 +104,16 @@ void LoadGame() {
     }
     uint8_t bytes[SAVE_FILE_SIZE + 1];
     const size_t got = std::fread(bytes, 1, sizeof bytes, file.get());
-    if (got != SAVE_FILE_SIZE)
+    file.reset();
+    const bool whole = got == SAVE_FILE_SIZE;
+    bool keptAside = false;
+    if (!whole) {
         LogMessageW(got < SAVE_FILE_SIZE
                         ? u"Progress file of player %s is short (%d of 1400 bytes); the missing part starts from zero.\n"
                         : u"Progress file of player %s is longer than 1400 bytes; only the first 1400 are used.\n",
                     user->name, static_cast<int>(got));
+        keptAside = KeepSaveAside(path, user->name);
+    }
     g_saveData.Decode(bytes, got);
 
     // The board indexes its per-level and per-mode tables with these, so a hand-edited or
@@ -111,6 +128,29 @@ void LoadGame() {
                     g_gameMode);
         g_gameMode = 0;
     }
+    // What could be read goes back as a whole file once the damaged one is safe aside.
+    if (keptAside) SaveGame();
+}
+
+void StartNewPlayerProgress() {
+    const SUserRecord* user = CurrentUser();
+    ResetProgress(true);
+    if (!user) return;
+    char16_t path[MAX_PATH_CHARS];
+    if (!BuildUserSavePath(*user, path, MAX_PATH_CHARS)) return;
+    // A progress file under this name is left from a list of players that lost the name: when it
+    // is whole it is this player's game, which they get back rather than a fresh one.
+    std::vector<uint8_t> bytes;
+    if (SUCCEEDED(plat::ReadWholeFile(path, bytes, SAVE_FILE_SIZE + 1)) && bytes.size() == SAVE_FILE_SIZE) {
+        LogMessageW(u"Player %s already has a whole progress file; it is continued.\n", user->name);
+        LoadGame();
+        return;
+    }
+    if (plat::FileExists(path)) {
+        LogMessageW(u"Player %s has a progress file that is not whole; a new one replaces it.\n", user->name);
+        if (!KeepSaveAside(path, user->name)) return;   // never over the only copy of what it held
+    }
+    SaveGame();
 }
 
 void SaveGame() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "base/GameRand.h"
+#include "base/InputState.h"
 #include "base/Random.h"
 #include "base/SaveData.h"
 #include "board/LevelFile.h"
@@ -133,6 +134,28 @@ inline void BuildLandedRun(CPlayground& board) {
     board.m_motion = false;
     board.m_settled = false;
     board.PieceAt(2, 3)->m_flags |= PIECE_FLAG_CHECK_ON_LANDING;
+}
+
+// In play, nothing holding the input, the camera over the middle of the board at zoom 1.
+inline void ReadyForInput(CPlayground& b) {
+    b.m_phase = PHASE_PLAY;
+    b.m_phaseTimer = 0;
+    b.m_busy = 0;
+    b.m_zoom = b.m_zoomTarget = 1.0f;
+    b.m_boardBounds = {1, 1, b.m_width - 2, b.m_height - 2};
+    b.m_cameraTarget.Set(b.m_width / 2, b.m_height / 2);
+    b.m_cameraPos = {64.0f * (b.m_width / 2), 64.0f * (b.m_height / 2)};
+    b.UpdateCamera(0);
+}
+
+// The mouse over the centre of cell (x, y) on the screen, the left button in the given state.
+inline void MouseOnCell(const CPlayground& b, int x, int y, int button) {
+    const plat::Vec2 centre{64.0f * x + 32, 64.0f * y + 32};
+    plat::Vec2 s;
+    b.WorldToScreen(&s, &centre);
+    g_mouseXf = s.x, g_mouseYf = s.y;
+    g_mouseX = static_cast<int>(s.x), g_mouseY = static_cast<int>(s.y);
+    g_leftButton = button;
 }
 
 inline int KindAt(const CPlayground& b, int x, int y) {

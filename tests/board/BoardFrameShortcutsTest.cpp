@@ -2,7 +2,7 @@
 // (among them what opaque floor tiles and panel cover left out) and the batch's runs joined, and
 // without any of them:
 // the same picture, pixel for pixel within a unit of rounding, in both modes and with the camera
-// off whole pixels.
+// off whole pixels; and a board of bare floors carrying frame parts, which hide nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,6 +64,42 @@ TEST_P(BoardFrameShortcuts, DrawTheSamePictureAsTheReference) {
     plat::MatrixInverse(&board.m_screenToWorld, nullptr, &board.m_worldToScreen);
     board.m_zoom *= 0.9f;
     both("camera off whole pixels");
+    // Bare floors that carry a frame part draw only the part, which need not cover its cell: what
+    // lies under them must still be drawn. Every cell in view becomes one, and the parts are made
+    // half transparent (the kit's carry a floor of their own, which would hide the difference).
+    {
+        for (int d = 0; d < 9; ++d) {
+            const AnimationFrame* step = board.m_tiles.FindStep(21, d);
+            if (!step) continue;
+            for (const int32_t idx : step->modules) {
+                const FrameModule& fm = *board.m_tiles.m_frameModules[static_cast<size_t>(idx)];
+                plat::Texture* texture = board.m_tiles.m_images[static_cast<size_t>(fm.imageIdx)]->texture.get();
+                ASSERT_NE(texture, nullptr);
+                uint32_t* pixels = texture->Pixels();
+                for (int y = fm.source.top; y < fm.source.bottom; ++y)
+                    for (int x = fm.source.left; x < fm.source.right; ++x) {
+                        uint32_t& p = pixels[static_cast<size_t>(y) * texture->Width() + static_cast<size_t>(x)];
+                        p = ((p >> 25) << 24) | (p & 0xFFFFFFu);
+                    }
+                texture->MarkDirty();
+            }
+        }
+        const SCellWindow& v = board.m_viewWindow;
+        const int mx = (v.x0 + v.x1) / 2, my = (v.y0 + v.y1) / 2;
+        int decorated = 0;
+        for (int y = v.y0; y <= v.y1; ++y)
+            for (int x = v.x0; x <= v.x1; ++x) {
+                CBoardCell* cell = board.Cell(x, y);
+                if (!cell || cell->m_layers == 0) continue;
+                cell->m_layers = 1;
+                cell->m_glow = 0;
+                cell->m_decoration = static_cast<uint8_t>(((y - my) % 3 + 3) % 3 * 3 + ((x - mx) % 3 + 3) % 3);
+                ++decorated;
+            }
+        ASSERT_GT(decorated, 0);
+        e2e::KeepFrame("board", mode == MODE_SWAP ? "decorated-floors-swap" : "decorated-floors-chain",
+                       both("bare floors with frame parts"));
+    }
 
     g_back.OnDestroyDevice();
     g_back.Release();

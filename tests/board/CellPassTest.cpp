@@ -116,6 +116,30 @@ TEST(CellPass, MarkedToBecomeABombItTurnsSpecialNextAndThenBlasts) {
     EXPECT_EQ(marked, 9);
 }
 
+// The idle step turns a piece into its special whatever it does next: one that starts to fall in
+// that very step (a gap opened under it) is a special already while it falls.
+TEST(CellPass, APieceThatStartsToFallStillBecomesItsSpecial) {
+    for (const uint8_t flag : {PIECE_FLAG_TO_BOMB, PIECE_FLAG_TO_LIGHTNING}) {
+        CPlayground board;
+        BuildFromMap(board, MODE_SWAP, {"1 2 3", "2 3 1", "3 1 2"});
+        HoldColumns(board);
+        CBoardPiece* p = board.PieceAt(2, 2);
+        p->m_flags = flag;
+        p->m_pos.y -= 64;   // its target is a cell further down
+        board.UpdateCells(kDt);
+        EXPECT_EQ(p->m_state, PIECE_FALLING) << int(flag);
+        EXPECT_EQ(p->m_special, flag == PIECE_FLAG_TO_BOMB ? SPECIAL_BOMB : SPECIAL_LIGHTNING) << int(flag);
+        EXPECT_EQ(p->m_flags & flag, 0) << int(flag);
+    }
+    // An object that starts to fall is not released in that step, though no tile is left round it.
+    CPlayground board;
+    BuildFromMap(board, MODE_SWAP, {"1 2 3", "2 T 1", "3 1 2"});
+    HoldColumns(board);
+    board.PieceAt(2, 2)->m_pos.y -= 64;
+    board.UpdateCells(kDt);
+    EXPECT_EQ(StateAt(board, 2, 2), PIECE_FALLING);
+}
+
 TEST(CellPass, VanishingPiecesGoAndTouchingObstaclesFollowOneAfterAnother) {
     CPlayground board;
     BuildFromMap(board, MODE_SWAP, {"O O O 1", "H H H 1"});

@@ -231,4 +231,12 @@ TEST_F(EffectsRender, TurnedDrawsLeaveWhatFollowsInPlace) {
     m_board.m_selectedTool = -1;
 }
 
+// A text's opacity becomes its alpha byte by truncation, as every board colour does: 0.5 is 0x7F.
+TEST(EffectColour, OpacityTruncatesToTheAlphaByte) {
+    struct Case { float alpha; uint32_t colour; };
+    const Case cases[] = {{0.5f, 0x7F123456u}, {0.999f, 0xFE123456u}, {1.0f, 0xFF123456u}, {0.003f, 0x00123456u},
+                          {-1.0f, 0x00123456u}, {2.0f, 0xFF123456u}};
+    for (const Case& c : cases) EXPECT_EQ(EffectColour(0xAB123456u, c.alpha), c.colour) << c.alpha;
+}
+
 } // namespace

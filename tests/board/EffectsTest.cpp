@@ -81,6 +81,7 @@ TEST(Effects, FiveThroughOneCellMakeABombAndSixLightning) {
     const Case cases[] = {
         {{"2 1 1 3 1 1", "3 4 5 1 4 5"}, PIECE_FLAG_TO_BOMB},                    // five in the row through (4,1)
         {{"2 1 1 3 1 1 1", "3 4 5 1 4 5 4"}, PIECE_FLAG_TO_LIGHTNING},
+        {{"2 1 1 3 1", "3 4 5 1 4"}, 0},                                          // four: nothing special
     };
     for (const Case& c : cases) {
         CPlayground board;
@@ -89,7 +90,28 @@ TEST(Effects, FiveThroughOneCellMakeABombAndSixLightning) {
         board.PieceAt(4, 1)->m_state = board.PieceAt(4, 2)->m_state = PIECE_SWAPPING;
         board.AddEffect(EFFECT_SWAP, 4, 1, 4, 2, 3, 1, 0);
         RunEffects(board, 2);
-        EXPECT_NE(board.PieceAt(4, 1)->m_flags & c.flag, 0);
+        EXPECT_EQ(StateAt(board, 4, 1), PIECE_MARKED) << c.rows[0];   // the swap did match
+        EXPECT_EQ(board.PieceAt(4, 1)->m_flags & (PIECE_FLAG_TO_BOMB | PIECE_FLAG_TO_LIGHTNING), c.flag) << c.rows[0];
+    }
+}
+
+// The swap scores the square of what both its checks marked together, not the sum of squares.
+TEST(Effects, ASwapScoresTheSquareOfBothCountsTogether) {
+    struct Case { std::vector<std::string> rows; int ax, ay, bx, by; float points; };
+    const Case cases[] = {
+        {{"1 1 2 1", "2 3 4 2"}, 3, 1, 4, 1, 45},   // one side: 3
+        {{"1 2 1", "2 1 2"}, 2, 1, 2, 2, 180},      // 3 and 3
+        {{"1 2 1 1", "2 1 2 2"}, 2, 1, 2, 2, 320},  // 4 and 4
+    };
+    for (const Case& c : cases) {
+        CPlayground board;
+        BuildFromMap(board, MODE_SWAP, c.rows);
+        g_unlockedPowerUps = 0;
+        board.PieceAt(c.ax, c.ay)->m_state = board.PieceAt(c.bx, c.by)->m_state = PIECE_SWAPPING;
+        board.AddEffect(EFFECT_SWAP, static_cast<float>(c.ax), static_cast<float>(c.ay), static_cast<float>(c.bx),
+                        static_cast<float>(c.by), 0, 0, 0);
+        RunEffects(board, 2);
+        EXPECT_FLOAT_EQ(board.m_levelScore, c.points) << c.rows[0];
     }
 }
 

@@ -132,20 +132,29 @@ TEST(FrameUpdate, TheEndCountsTheBonusAndTheStars) {
     }
 }
 
+// With no move left the board shuffles itself after five seconds, unless a power-up is full:
+// the search's negative answer is a hint to use it, never a shuffle.
 TEST(FrameUpdate, WithNoMoveLeftTheBoardShufflesItselfAfterFiveSeconds) {
-    CPlayground board;
-    BuildFromMap(board, MODE_SWAP, {"1 2 3 4 0", "2 3 4 0 1", "3 4 0 1 2", "4 0 1 2 3", "0 1 2 3 4"});
-    board.m_phase = PHASE_PLAY;
-    board.m_phaseTimer = 0;
-    board.m_settled = true;
-    board.m_boardBounds = {1, 1, 5, 5};
-    board.m_cameraTarget.Set(3, 3);
-    board.m_cameraPos = {192, 192};
-    Frames(board, 5.0f + kDt);
-    EXPECT_EQ(board.m_activeTool, TOOL_SHUFFLE);
-    Frames(board, 9);
-    EXPECT_EQ(board.m_activeTool, -1);
-    EXPECT_EQ(board.m_busy, 0);
+    for (const bool full : {false, true}) {
+        CPlayground board;
+        BuildFromMap(board, MODE_SWAP, {"1 2 3 4 0", "2 3 4 0 1", "3 4 0 1 2", "4 0 1 2 3", "0 1 2 3 4"});
+        board.m_phase = PHASE_PLAY;
+        board.m_phaseTimer = 0;
+        board.m_settled = true;
+        board.m_boardBounds = {1, 1, 5, 5};
+        board.m_cameraTarget.Set(3, 3);
+        board.m_cameraPos = {192, 192};
+        if (full) board.m_charge[0] = kChargeThresholds[0][0];
+        Frames(board, 5.0f + kDt);
+        EXPECT_EQ(board.m_activeTool, full ? -1 : TOOL_SHUFFLE) << full;
+        EXPECT_EQ(board.m_hintResult, full ? -1 : 0) << full;
+        Frames(board, 9);
+        EXPECT_EQ(board.m_activeTool, -1) << full;
+        EXPECT_EQ(board.m_busy, 0) << full;
+        if (full) {
+            EXPECT_EQ(board.m_charge[0], kChargeThresholds[0][0]);   // nothing spent it
+        }
+    }
 }
 
 } // namespace

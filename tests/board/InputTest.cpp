@@ -13,24 +13,8 @@ using namespace boardtest;
 
 constexpr float kDt = 1.0f / 64.0f;
 
-void Ready(CPlayground& b) {
-    b.m_phase = PHASE_PLAY;
-    b.m_phaseTimer = 0;
-    b.m_busy = 0;
-    b.m_zoom = b.m_zoomTarget = 1.0f;
-    b.m_boardBounds = {1, 1, b.m_width - 2, b.m_height - 2};
-    b.m_cameraTarget.Set(b.m_width / 2, b.m_height / 2);
-    b.m_cameraPos = {64.0f * (b.m_width / 2), 64.0f * (b.m_height / 2)};
-    b.UpdateCamera(0);
-}
-
 void Frame(CPlayground& b, int cellX, int cellY, int button) {
-    const plat::Vec2 centre{64.0f * cellX + 32, 64.0f * cellY + 32};
-    plat::Vec2 s;
-    b.WorldToScreen(&s, &centre);
-    g_mouseXf = s.x, g_mouseYf = s.y;
-    g_mouseX = static_cast<int>(s.x), g_mouseY = static_cast<int>(s.y);
-    g_leftButton = button;
+    MouseOnCell(b, cellX, cellY, button);
     g_tickTable.Update(kDt, 0);
     b.FrameMove(kDt, 0);
 }
@@ -38,7 +22,7 @@ void Frame(CPlayground& b, int cellX, int cellY, int button) {
 TEST(Input, ADraggedChainOfThreeIsRemovedAndScored) {
     CPlayground board;
     BuildFromMap(board, MODE_CHAIN, {"2 3 2 3 2", "3 2 3 2 3", "1 1 1 3 2", "3 2 3 2 3", "2 3 2 3 2"});
-    Ready(board);
+    ReadyForInput(board);
     Frame(board, 1, 3, BUTTON_PRESSED);
     Frame(board, 1, 3, BUTTON_HELD);
     Frame(board, 2, 3, BUTTON_HELD);
@@ -51,10 +35,34 @@ TEST(Input, ADraggedChainOfThreeIsRemovedAndScored) {
     g_leftButton = BUTTON_UP;
 }
 
+// A chain of n scores 4 n squared whatever its length; from 7 pieces on (chain mode) its last
+// piece sets off the 9-cell blast, from 9 on the 13-cell one.
+TEST(Input, LongChainsScoreTheirSquareAndBlastFromTheirThresholds) {
+    struct Case { int n; int blasted; };   // pieces marked off the chain's row
+    const Case cases[] = {{3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 6}, {8, 6}, {9, 8}};
+    for (const Case& c : cases) {
+        CPlayground board;
+        BuildFromMap(board, MODE_CHAIN,
+                     {"2 3 2 3 2 3 2 3 2 3", "3 2 3 2 3 2 3 2 3 2", "1 1 1 1 1 1 1 1 1 2", "3 2 3 2 3 2 3 2 3 2",
+                      "2 3 2 3 2 3 2 3 2 3"});
+        ReadyForInput(board);
+        Frame(board, 1, 3, BUTTON_PRESSED);
+        for (int x = 1; x <= c.n; ++x) Frame(board, x, 3, BUTTON_HELD);
+        ASSERT_EQ(board.m_selectionCount, c.n);
+        Frame(board, c.n, 3, BUTTON_RELEASED);
+        EXPECT_FLOAT_EQ(board.m_levelScore, 4.0f * c.n * c.n) << c.n;
+        int off = 0;
+        for (int y = 1; y <= 5; ++y)
+            for (int x = 1; x <= 10; ++x) off += y != 3 && StateAt(board, x, y) >= PIECE_MARKED;
+        EXPECT_EQ(off, c.blasted) << c.n;
+        g_leftButton = BUTTON_UP;
+    }
+}
+
 TEST(Input, ATakenBackChainAndAShortChainRemoveNothing) {
     CPlayground board;
     BuildFromMap(board, MODE_CHAIN, {"2 3 2 3 2", "3 2 3 2 3", "1 1 1 3 2", "3 2 3 2 3", "2 3 2 3 2"});
-    Ready(board);
+    ReadyForInput(board);
     Frame(board, 1, 3, BUTTON_PRESSED);
     Frame(board, 2, 3, BUTTON_HELD);
     Frame(board, 3, 3, BUTTON_HELD);
@@ -70,7 +78,7 @@ TEST(Input, TwoClickedNeighboursSwapAndAFrozenPieceIsRefused) {
     CPlayground board;
     BuildFromMap(board, MODE_SWAP, {"2 3 2 3 2", "3 2 3 2 3", "1 1 4 1 2", "3 2 3 2 3", "2 3 2 3 2"});
     g_unlockedPowerUps = 0;
-    Ready(board);
+    ReadyForInput(board);
     Frame(board, 3, 3, BUTTON_PRESSED);
     Frame(board, 3, 3, BUTTON_RELEASED);
     Frame(board, 4, 3, BUTTON_PRESSED);
@@ -80,7 +88,7 @@ TEST(Input, TwoClickedNeighboursSwapAndAFrozenPieceIsRefused) {
 
     CPlayground frozen;
     BuildFromMap(frozen, MODE_SWAP, {"2 3 2", "1 4* 1", "3 2 3"});
-    Ready(frozen);
+    ReadyForInput(frozen);
     Frame(frozen, 2, 2, BUTTON_PRESSED);
     EXPECT_EQ(frozen.m_selectionCount, 0);
     g_leftButton = BUTTON_UP;
@@ -93,7 +101,7 @@ TEST(Input, ATorchIsLitByAClickAndAnEmptySlotIsNotChosen) {
     dark.At(3, 3) = SLevelCell{0, 0, 0, 0, 0, 0, 18};
     dark.exitX = 0, dark.exitY = 0;
     board.BuildLevel(dark, 0);
-    Ready(board);
+    ReadyForInput(board);
     Frame(board, 4, 4, BUTTON_PRESSED);
     EXPECT_EQ(board.Cell(4, 4)->m_torchState, 1);
     for (int i = 0; i < 70; ++i) Frame(board, 4, 4, BUTTON_UP);

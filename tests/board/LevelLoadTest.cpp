@@ -164,7 +164,6 @@ TEST(LevelLoad, BadFilesAreRefusedNamingTheField) {
         {"portal into a hole", [] { auto b = Patched(25, 2); b[27] = 0; return b; }(), "hole"},
         {"hole image 16", Patched(20, 16), "hole image"},
         {"edge bits 16", Patched(21, 16), "edge"},
-        {"decoration 7", Patched(22, 7), "decoration"},
         {"layers above the art", Patched(15, 6), "layers"},
     };
     for (const BadFile& c : cases) {
@@ -178,6 +177,44 @@ TEST(LevelLoad, BadFilesAreRefusedNamingTheField) {
     std::string why;
     const auto odd = Patched(16, 200);
     EXPECT_TRUE(ParseLevelFile(odd.data(), odd.size(), f, why)) << why;
+}
+
+// Every value of a hole's decoration byte means something (0 the torch-state image, 18 a torch,
+// 255 none, any other an animation of the board art), so none of them refuses a level.
+TEST(LevelLoad, EveryHoleDecorationLoadsAndOnlyEighteenIsATorch) {
+    for (int d = 0; d <= 255; ++d) {
+        SLevelFile f;
+        std::string why;
+        const auto bytes = Patched(22, static_cast<uint8_t>(d));
+        ASSERT_TRUE(ParseLevelFile(bytes.data(), bytes.size(), f, why)) << d << ": " << why;
+        CPlayground board;
+        Build(board, MODE_CHAIN, f);
+        EXPECT_EQ(board.Cell(3, 1)->m_decoration, d);
+        // The fixture's other hole is a torch: one torch more only for 18.
+        EXPECT_EQ(board.m_torchCount, d == 18 ? 2 : 1) << d;
+    }
+}
+
+// A decoration whose animation the art lacks is named once in the log and otherwise skipped.
+TEST(LevelLoad, DecorationsWithoutArtAreCountedOncePerValue) {
+    SLevelFile file = FileFromMap({". . . . .", "1 2 E 4 1"});
+    const uint8_t decorations[] = {0, 5, 200, 200, 255};
+    for (int x = 0; x < 5; ++x) file.At(x, 0).decoration = decorations[x];
+    CPlayground board;
+    Build(board, MODE_SWAP, file);
+    EXPECT_EQ(board.LogMissingDecorationArt(), 0);   // no art loaded: nothing to judge
+    board.m_tiles.m_loaded = true;
+    for (int a = 0; a < 10; ++a) {
+        auto anim = std::make_unique<Animation>();
+        anim->frameCount = 1;
+        anim->frames = {0};
+        board.m_tiles.m_animations.push_back(std::move(anim));
+    }
+    EXPECT_EQ(board.LogMissingDecorationArt(), 1);   // 200, twice; 0 and 5 have their animations
+    board.m_tiles.m_animations.resize(3);
+    EXPECT_EQ(board.LogMissingDecorationArt(), 2);   // 5 and 200
+    board.m_tiles.m_animations.clear();
+    board.m_tiles.m_loaded = false;
 }
 
 TEST(LevelLoad, MoreTorchesThanTheListHoldsAreRefused) {

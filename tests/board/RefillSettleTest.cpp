@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
+#include "board/BoardEffect.h"
 
 namespace {
 
@@ -143,6 +144,30 @@ TEST(Shine, AWaveRunsDiagonallyAndSkipsFrozenAndRunningPieces) {
     board.StartShineWave();
     EXPECT_FLOAT_EQ(board.m_shineTimer, 20.0f);
     EXPECT_FLOAT_EQ(board.PieceAt(1, 1)->m_shineDelay, 0.0f);
+}
+
+// The exit key is given once, in the removal after which the rounded-down percent of cleared
+// tile layers first reaches 80: by one step from 79, by a jump past it, never before.
+TEST(TileProgress, TheExitKeyComesWhenTheRoundedDownPercentReaches80) {
+    struct Case { int total, left, cleared; bool key; };
+    const Case cases[] = {
+        {100, 21, 1, true},     // 79 -> 80
+        {100, 22, 1, false},    // 78 -> 79
+        {100, 25, 10, true},    // 75 -> 85
+        {100, 20, 1, false},    // 80 -> 81: given already
+        {333, 68, 1, false},    // 79.58 -> 79.88: not 80 rounded down
+        {333, 67, 1, true},     // 79.88 -> 80.18
+    };
+    for (const Case& c : cases) {
+        CPlayground board;
+        BuildFromMap(board, MODE_SWAP, {"1 2 3", "2 3 1"});
+        board.m_tilesTotal = c.total;
+        board.m_tilesLeft = c.left;
+        board.UpdateTilesCleared(c.cleared);
+        int keys = 0;
+        for (const auto& e : board.m_effects) keys += e->m_type == EFFECT_ITEM && e->m_index == KIND_EXIT_KEY;
+        EXPECT_EQ(keys, c.key ? 1 : 0) << c.total << " " << c.left << " " << c.cleared;
+    }
 }
 
 } // namespace

@@ -86,6 +86,85 @@ TEST(Tools, StrikesComeAfterTheirWaitAndTheBusyCountReturns) {
     EXPECT_EQ(board.PieceAt(2, 1)->m_flags & PIECE_FLAG_CLEAR_ALL_LAYERS, 0);
 }
 
+// What a cascade may leave on a tool's cell during its wait, and what the strike then does. The
+// tool is used the player's way: a full power-up (or an item in slot 1) chosen, the cell clicked.
+TEST(Tools, AfterTheWaitTheToolTakesWhatItsCellHoldsOrGivesItsCostBack) {
+    enum Meanwhile { NOTHING, NEW_FALLING_PIECE, EMPTY, VANISHING, CRATE };
+    struct Case {
+        const char* what;
+        int tool;
+        Meanwhile meanwhile;
+        bool struck;   // the cell's piece was marked by the tool
+    };
+    const Case cases[] = {
+        {"clear cell, still there", TOOL_CLEAR_CELL, NOTHING, true},
+        {"clear cell, another piece fell in", TOOL_CLEAR_CELL, NEW_FALLING_PIECE, true},
+        {"clear cell, cell empty", TOOL_CLEAR_CELL, EMPTY, false},
+        {"clear cell, piece vanishing", TOOL_CLEAR_CELL, VANISHING, false},
+        {"blast, another piece fell in", TOOL_BLAST, NEW_FALLING_PIECE, false},
+        {"blast, cell empty", TOOL_BLAST, EMPTY, false},
+        {"colour bolts, another piece fell in", TOOL_COLOUR_BOLTS, NEW_FALLING_PIECE, true},
+        {"colour bolts, a crate fell in", TOOL_COLOUR_BOLTS, CRATE, false},
+        {"item A, obstacle gone", TOOL_ITEM_A, EMPTY, false},
+        {"item A, obstacle vanishing", TOOL_ITEM_A, VANISHING, false},
+    };
+    for (const Case& c : cases) {
+        CPlayground board;
+        const bool item = c.tool == TOOL_ITEM_A;
+        BuildFromMap(board, MODE_SWAP, {"1 2 3 1", "2 3 1 2", item ? "3 O 2 3" : "3 1 2 3"});
+        ReadyForInput(board);
+        const float full = kChargeThresholds[0][item ? 0 : c.tool];
+        if (item) {
+            board.m_inventory = {TOOL_ITEM_B, TOOL_ITEM_A, -1};
+            board.m_inventorySlot = 1;
+        } else {
+            board.m_charge[static_cast<size_t>(c.tool)] = full;
+        }
+        board.m_selectedTool = c.tool;
+        MouseOnCell(board, 2, 3, BUTTON_PRESSED);
+        board.UpdateCamera(0);
+        board.HandleInput(kDt);
+        g_leftButton = BUTTON_UP;
+        ASSERT_EQ(board.m_activeTool, c.tool) << c.what;
+        ASSERT_EQ(item ? board.m_inventory[1] : static_cast<int>(board.m_charge[static_cast<size_t>(c.tool)]),
+                  item ? -1 : 0)
+            << c.what;
+
+        CBoardCell& cell = *board.Cell(2, 3);
+        switch (c.meanwhile) {
+        case NOTHING: break;
+        case NEW_FALLING_PIECE: {
+            auto p = std::make_unique<CBoardPiece>(*cell.m_piece);
+            p->m_kind = p->m_variant = 1;
+            p->m_state = PIECE_FALLING;
+            p->m_pos.y -= 20;
+            p->m_speed = 300;
+            cell.m_piece = std::move(p);
+            break;
+        }
+        case EMPTY: cell.m_piece.reset(); break;
+        case VANISHING: cell.m_piece->m_state = PIECE_VANISHING; break;
+        case CRATE: cell.m_piece->m_kind = KIND_CRATE; break;
+        }
+        const CBoardPiece* held = cell.m_piece.get();
+        RunTool(board, 3);
+        EXPECT_EQ(board.m_activeTool, -1) << c.what;
+        EXPECT_EQ(board.m_busy, 0) << c.what;
+        EXPECT_EQ(held && held->m_state == PIECE_MARKED, c.struck) << c.what;
+        const bool blasted = c.tool == TOOL_BLAST && c.meanwhile != EMPTY;
+        const bool spent = c.struck || blasted;
+        if (item) {
+            EXPECT_EQ(board.m_inventory[1], spent ? -1 : TOOL_ITEM_A) << c.what << ": back in its own slot";
+            EXPECT_EQ(board.m_inventory[0], TOOL_ITEM_B) << c.what;
+        } else {
+            EXPECT_EQ(board.m_charge[static_cast<size_t>(c.tool)], spent ? 0 : full) << c.what;
+        }
+        if (blasted) {
+            EXPECT_EQ(StateAt(board, 1, 3), PIECE_MARKED) << c.what;
+        }
+    }
+}
+
 TEST(Tools, ColourBoltsFlyToTheNearestPiecesOfTheColour) {
     CPlayground board;
     BuildFromMap(board, MODE_SWAP, {"1 2 1 2 1", "2 1 2 3 2", "3 2 3 2 3"});

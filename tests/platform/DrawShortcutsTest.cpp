@@ -140,6 +140,7 @@ TEST_F(DrawShortcuts, OpaqueSpritesLookTheSameDrawnWithoutBlending) {
         {"next to half-transparent texels", {81, 0, 180, 38}, 100.5f, 100, 2.5f, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
         {"next to a transparent texel", {201, 41, 240, 80}, 100.25f, 100, 4, 0, 0xFFFFFFFF, ADDRESS_CLAMP},
         {"a colour not quite opaque", {0, 0, 76, 38}, 100, 100, 2.7f, 0, 0xFEFFFFFF, ADDRESS_CLAMP},
+        {"a clearly translucent colour", {0, 0, 76, 38}, 100, 100, 2.7f, 0, 0xC0FFFFFF, ADDRESS_CLAMP},
         {"turned", {0, 0, 76, 38}, 200, 100, 2.7f, 0.4f, 0xFFFFFFFF, ADDRESS_CLAMP},
         {"zoomed, the padding below off the frame", {0, 98, 256, 192}, -300.5f, 330.25f, 5, 0, 0xFFFFFFFF,
          ADDRESS_CLAMP},

@@ -127,6 +127,56 @@ TEST_F(GuiEvents, NewPlayerNameRules) {
     }
 }
 
+// A name typed when nobody plays yet may already have a progress file (a list of players lost):
+// a whole one is that player's game and is continued; only a damaged one is replaced, after it
+// was kept aside. A listed name typed then is that player.
+TEST_F(GuiEvents, ANewPlayerWithAProgressFileGetsTheirGameBack) {
+    SSaveData anna;
+    anna.m_totalScore = 11111;
+    anna.m_levelIndex = 5;
+    const Bytes whole = anna.Encode(), cut(100, 7);
+    struct Case {
+        const char* what;
+        const Bytes* file;   // Anna.sav before, or none
+        bool listed;         // Anna is on the list (recovered), nobody current
+        const char16_t* typed;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {"whole file", &whole, false, u"Anna", 11111},
+        {"whole file, listed", &whole, true, u"anna", 11111},
+        {"damaged file", &cut, false, u"Anna", 0},
+        {"no file", nullptr, false, u"Anna", 0},
+    };
+    for (const Case& c : cases) {
+        ClearUsers();
+        ClearLayers();
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directory(m_folder);
+        if (c.file) Write("Anna.sav", *c.file);
+        if (c.listed) AddUser(u"Anna");
+        g_currentUser = -1;
+        Type(Show("LAYER_ID_ADDUSER"), c.typed);
+        Click("LAYER_ID_ADDUSER", "CTRL_BUT_NEWPLAYER");
+        ASSERT_EQ(g_users.size(), 1u) << c.what;
+        EXPECT_EQ(g_currentUser, 0) << c.what;
+        EXPECT_FALSE(Open("LAYER_ID_MSG_NAMEEXISTS")) << c.what;
+        EXPECT_TRUE(Closing("LAYER_ID_ADDUSER")) << c.what;
+        EXPECT_EQ(g_totalScore, c.score) << c.what;
+        EXPECT_EQ(g_users[0]->score, c.score) << c.what;
+        EXPECT_EQ(std::u16string(g_users[0]->name), u"Anna") << c.what;
+        ASSERT_TRUE(Exists("Anna.sav")) << c.what;
+        EXPECT_EQ(Read("Anna.sav").size(), SAVE_FILE_SIZE) << c.what;
+        if (c.file == &whole) {
+            EXPECT_EQ(Read("Anna.sav"), whole) << c.what;
+        }
+        EXPECT_EQ(Exists("Anna.sav.damaged"), c.file == &cut) << c.what;
+        if (c.file == &cut) {
+            EXPECT_EQ(Read("Anna.sav.damaged"), cut) << c.what;
+        }
+    }
+}
+
 TEST_F(GuiEvents, NewPlayerRefreshesTheOpenPlayersListAndClosesEverything) {
     AddUser(u"Anna");
     g_currentUser = 0;

@@ -63,10 +63,12 @@ protected:
     // Player names are checked against the strings file's alphabet, and the menu strings are
     // entries of it: a small file with 170 entries, "Hello" at 76 (the greeting's first half).
     // The alphabet holds '.', '/' and '\\' so that a name is refused for being no name, not
-    // for being undrawable.
+    // for being undrawable, and signs and letters outside ASCII (an e acute, a multiplication
+    // sign, an inverted question mark, a Cyrillic Zhe).
     void LoadStrings() {
         std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<BrenvikTexts Version=\"1\">"
-                          "<Alphabet>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!./\\</Alphabet>"
+                          "<Alphabet>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!./\\"
+                          "\u00E9\u00D7\u00BF\u0416</Alphabet>"
                           "<Texts Lang=\"en\">";
         for (int i = 0; i < 170; ++i)
             xml += "<S ID=\"S" + std::to_string(i) + "\">" + (i == 76 ? "Hello" : "x") + "</S>";

@@ -73,6 +73,25 @@ TEST_F(SaveData, AShortFileNeverHandsOnThePreviousPlayersProgress) {
     for (int w = 2; w < SAVE_WORD_COUNT; ++w) ASSERT_EQ(g_saveData.Word(w), 0) << "word " << w;
 }
 
+// A progress file that is not whole is kept aside, never written over: what could be read of it
+// goes back as a whole file, and a second damaged one goes aside under a name of its own.
+TEST_F(SaveData, ADamagedFileIsKeptAsideBeforeItIsReplaced) {
+    const Bytes shortFile = {0x2A, 0, 0, 0, 0x03, 0, 0, 0, 0x09};
+    Bytes longFile(1500, 0);
+    longFile[0] = 7;
+    for (const Bytes* damaged : std::vector<const Bytes*>{&shortFile, &longFile}) {
+        Write("Anna.sav", *damaged);
+        LoadGame();
+        const Bytes now = Read("Anna.sav");
+        ASSERT_EQ(now.size(), SAVE_FILE_SIZE);
+        EXPECT_EQ(now[0], (*damaged)[0]);
+    }
+    EXPECT_EQ(Read("Anna.sav.damaged"), shortFile);
+    EXPECT_EQ(Read("Anna.sav.damaged2"), longFile);
+    LoadGame();   // now whole: nothing more goes aside
+    EXPECT_FALSE(Exists("Anna.sav.damaged3"));
+}
+
 TEST_F(SaveData, MissingOrOversizedFiles) {
     FillEveryWord();
     LoadGame(); // Anna has no file yet: a fresh start, hints included
