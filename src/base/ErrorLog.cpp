@@ -22,6 +22,10 @@ namespace {
 constexpr size_t kReportChars = 2048;
 constexpr size_t kHeaderChars = 260;
 
+// The last warning since the log was emptied: a critical report is often only the caller's
+// "FAILED(hr)" after a loader warned what was wrong, and the player's box should say that too.
+std::u16string g_lastWarning;
+
 // Opens the log; null (and the entry is lost) when the folder is missing or not writable.
 FILE* OpenLog(const char* mode) {
     // Without a per-user folder there is no log: "error.log" alone would land in the working folder.
@@ -43,15 +47,26 @@ void WriteTextMode(FILE* file, std::string_view text) {
 }
 
 void WriteEntry(std::string_view message) {
-    FILE* file = OpenLog("ab");
-    if (!file) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[16] = "00:00:00";
     if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-    std::fprintf(file, "%s\t", stamp);
-    WriteTextMode(file, message);
-    std::fclose(file);
+    FILE* file = OpenLog("ab");
+    bool written = false;
+    if (file) {
+        std::fprintf(file, "%s\t", stamp);
+        WriteTextMode(file, message);
+        written = !std::ferror(file);
+        written = std::fclose(file) == 0 && written;
+    }
+    // A folder that exists but takes no log (full, read-only) must not swallow the entry: it
+    // may be the only word of why the game cannot save or plays no sound.
+    if (!written && g_userFolder[0]) {
+        std::fprintf(stderr, "error.log cannot be written; %s\t%.*s", stamp, static_cast<int>(message.size()),
+                     message.data());
+        if (message.empty() || message.back() != '\n') std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
 }
 
 } // namespace
@@ -102,6 +117,7 @@ void LogMessageW(const char16_t* format, ...) {
 }
 
 void ClearErrorLog() {
+    g_lastWarning.clear();
     if (FILE* file = OpenLog("wb")) std::fclose(file);
 }
 
@@ -116,6 +132,11 @@ int ReportError(int level, const char* sourceFile, int line, const char16_t* for
     WStrCopy(file, kHeaderChars, FromUtf8(sourceFile ? sourceFile : "").c_str());
 
     const bool critical = level == REPORT_CRITICAL;
+    if (!critical) {
+        g_lastWarning = message;
+        while (!g_lastWarning.empty() && (g_lastWarning.back() == u'\n' || g_lastWarning.back() == u' '))
+            g_lastWarning.pop_back();
+    }
     char16_t header[kHeaderChars];
     FormatW(header, kHeaderChars, critical ? u"\nCRITICAL ERROR in %s line %d\n" : u"\nWARNING in %s line %d\n",
             file, line);
@@ -123,9 +144,16 @@ int ReportError(int level, const char* sourceFile, int line, const char16_t* for
     // "%s", so per-cent signs in the message are not read as a format a second time.
     LogMessageW(u"%s", message);
     if (critical) {
+        if (!g_lastWarning.empty()) {
+            WStrAppend(message, kReportChars, u"\nThe log says before it:\n");
+            WStrAppend(message, kReportChars, g_lastWarning.c_str());
+            WStrAppend(message, kReportChars, u"\n");
+            g_lastWarning.clear();
+        }
         WStrAppend(message, kReportChars, u"\nThe Application will now exit!\n");
-        plat::ShowMessageBox(u"Critical Error!", message, plat::MsgButtons::Ok, plat::MsgIcon::Error);
+        // Posted first: a request to end the game while the box is up ends it with this value.
         plat::PostQuit(-2);
+        plat::ShowMessageBox(u"Critical Error!", message, plat::MsgButtons::Ok, plat::MsgIcon::Error);
     }
     return 0;
 }

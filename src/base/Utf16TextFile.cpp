@@ -1,5 +1,6 @@
 // UTF-16LE text files with a byte-order mark and CR LF line ends, and a scanner over their words.
 #include "base/Utf16TextFile.h"
+#include "base/UserFileSave.h"
 
 #include <climits>
 #include <cstdio>
@@ -47,7 +48,7 @@ TextFileRead ReadUtf16TextFile(const char16_t* path, size_t maxBytes, std::u16st
 
 bool WriteUtf16TextFile(const char16_t* path, std::u16string_view text) {
     const std::vector<uint8_t> bytes = EncodeUtf16Text(text);
-    return plat::WriteFileAtomically(path, bytes.data(), bytes.size());
+    return SaveUserFile(path, bytes.data(), bytes.size());
 }
 
 namespace {

@@ -18,7 +18,8 @@ enum class TextFileRead { Missing, TooLarge, Read };
 // started with the byte-order mark, so a caller can log a file written by something else.
 TextFileRead ReadUtf16TextFile(const char16_t* path, size_t maxBytes, std::u16string& text,
                                bool& hadBom);
-// Encodes and writes the text with an all-or-nothing replace of the old file.
+// Encodes and writes the text with an all-or-nothing replace of the old file; a failure is
+// told to the player as every failed save of a player file is (UserFileSave.h).
 bool WriteUtf16TextFile(const char16_t* path, std::u16string_view text);
 
 // Reads the text the way a formatted wide scan with "%d" and bounded "%ls" does: white space

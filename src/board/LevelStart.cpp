@@ -21,7 +21,14 @@ HRESULT CPlayground::LoadLevel(int mode, int ordinal) {
     FormatW(path, MAX_PATH_CHARS, u"%s\\levels\\rect\\rect%d.grd", g_dataFolder, ordinal);
     m_tilesLeft = 0;
     std::vector<uint8_t> bytes;
-    if (FAILED(plat::ReadWholeFile(path, bytes, LEVEL_MAX_BYTES + 1))) {
+    const HRESULT read = plat::ReadWholeFile(path, bytes, LEVEL_MAX_BYTES);
+    if (read == E_FILETOOLARGE) {
+        ReportError(REPORT_WARNING, __FILE__, __LINE__,
+                    u"Level file refused!\n %s\n it is larger than %u bytes, more than the largest board can hold",
+                    path, static_cast<unsigned>(LEVEL_MAX_BYTES));
+        return E_FAIL;
+    }
+    if (FAILED(read)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Could not open level file!\n %s", path);
         return E_FAIL;
     }

@@ -87,8 +87,15 @@ HRESULT CMeshManager::LoadMesh(int index) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Failed to open mesh:\n%s", mesh.m_path);
         return E_FAIL;
     }
+    if (read == E_FILETOOLARGE) {
+        ReportError(REPORT_WARNING, __FILE__, __LINE__,
+                    u"Failed to open mesh:\n%s\nThe file is larger than %u bytes, more than any mesh can hold.\n",
+                    mesh.m_path, static_cast<unsigned>(MESH_MAX_FILE_BYTES));
+        return E_FAIL;
+    }
     if (FAILED(read)) {
-        WarnUnreadable(MeshFileError::Truncated, mesh, 0);
+        ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Failed to open mesh:\n%s\nThe file could not be read.\n",
+                    mesh.m_path);
         return E_FAIL;
     }
 

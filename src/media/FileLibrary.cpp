@@ -146,8 +146,8 @@ HRESULT CFileLibrary::ExtractToTemp(const char16_t* library, unsigned i) {
     Close();
 
     FILE* out = plat::OpenFile(g_tempFilePath, "wb");
-    if (out == nullptr) return E_FAIL;
+    if (out == nullptr) return E_WRITEFAULT;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     const bool closed = std::fclose(out) == 0;
-    return written && closed ? S_OK : E_FAIL;
+    return written && closed ? S_OK : E_WRITEFAULT;
 }

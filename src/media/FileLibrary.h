@@ -17,7 +17,8 @@ public:
     // Leaves the library open at the start of entry i's data and returns its size; -1 when the
     // library cannot be read or i is not below the entry count.
     int Seek(const char16_t* library, unsigned i);
-    // Copies entry i into the scratch file g_tempFilePath, replacing it. 0 or E_FAIL.
+    // Copies entry i into the scratch file g_tempFilePath, replacing it. 0; E_WRITEFAULT when the
+    // scratch file cannot be written; E_FAIL when the entry cannot be read.
     HRESULT ExtractToTemp(const char16_t* library, unsigned i);
 
     bool IsOpen() const { return m_file != nullptr; }

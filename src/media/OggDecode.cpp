@@ -12,8 +12,9 @@
 
 namespace {
 constexpr size_t kReadRequest = 512;
-// A sound buffer's size is a signed 32-bit byte count.
-constexpr int64_t kMaxDecodedBytes = std::numeric_limits<int32_t>::max();
+// Ten minutes of 48 kHz stereo: far longer than the longest music track of the game. A sound
+// that decodes to more is refused; the length a file claims is never trusted for memory.
+constexpr size_t kMaxDecodedBytes = size_t(10) * 60 * 48000 * 2 * 2;
 // Far beyond any sound of the game; a bigger file is not read into memory at all.
 constexpr size_t kMaxOggFileBytes = 64u * 1024 * 1024;
 
@@ -198,23 +199,22 @@ int LoadOggSound(const char16_t* path, size_t streamAbove, std::vector<uint8_t>*
     format->blockAlign = blockAlign;
     format->avgBytesPerSec = static_cast<uint32_t>(static_cast<uint64_t>(blockAlign) * format->samplesPerSec);
 
+    // The length the file claims (its last granule position) only sizes the decode, never the
+    // memory: the buffer grows as the decoder delivers samples.
     const ogg_int64_t total = std::max<ogg_int64_t>(ov_pcm_total(&vf, 0), 0);
-    if (total > kMaxDecodedBytes / blockAlign) {
-        ov_clear(&vf);
-        return 2;
-    }
-    const size_t capacity = static_cast<size_t>(total) * blockAlign;
-    const bool streamed = stream != nullptr && capacity > streamAbove && ov_streams(&vf) == 1 && info->channels <= 2;
+    const size_t claimed = total > ogg_int64_t(kMaxDecodedBytes / blockAlign) ? kMaxDecodedBytes + blockAlign
+                                                                                : size_t(total) * blockAlign;
+    const bool streamed = stream != nullptr && claimed > streamAbove && ov_streams(&vf) == 1 && info->channels <= 2;
 
     // Each request is bounded by the space left: a chained file holds more than its first
-    // stream, which is all the buffer was sized for. A streamed sound is decoded here all the
+    // stream, which is all the decode was sized for. A streamed sound is decoded here all the
     // same, into a small scratch block, so that its length and soundness are known now.
     size_t filled = 0;
     int result = 0;
     if (streamed) {
         uint8_t scratch[kReadRequest];
-        result = DecodePcm(&vf, capacity, [&](size_t, size_t) { return scratch; }, &filled);
-        if (result == 0 && filled >= blockAlign) {
+        result = DecodePcm(&vf, claimed, [&](size_t, size_t) { return scratch; }, &filled);
+        if (result == 0 && filled >= blockAlign && filled <= kMaxDecodedBytes) {
             // The scratch block has long been overwritten: the first frame is decoded again.
             ov_pcm_seek(&vf, 0);
             int16_t first[2] = {0, 0};
@@ -224,13 +224,24 @@ int LoadOggSound(const char16_t* path, size_t streamAbove, std::vector<uint8_t>*
         }
     } else {
         try {
-            data->resize(capacity);
+            result = DecodePcm(
+                &vf, claimed,
+                [&](size_t done, size_t request) {
+                    if (done + request > data->size())
+                        data->resize(std::min(claimed, std::max(done + request, data->size() * 2)));
+                    return data->data() + done;
+                },
+                &filled);
         } catch (const std::bad_alloc&) {
             ov_clear(&vf);
+            data->clear();
             return 2;
         }
-        result = DecodePcm(
-            &vf, capacity, [&](size_t done, size_t) { return data->data() + done; }, &filled);
+    }
+    if (filled > kMaxDecodedBytes) {
+        ov_clear(&vf);
+        data->clear();
+        return 2;
     }
     ov_clear(&vf);
     if (result < 0) {
@@ -246,6 +257,7 @@ int LoadOggSound(const char16_t* path, size_t streamAbove, std::vector<uint8_t>*
         *stream = std::move(owned);
     } else {
         data->resize(filled);
+        data->shrink_to_fit();
     }
     return 0;
 }

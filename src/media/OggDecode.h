@@ -18,7 +18,8 @@ struct OggStream {
 
 // Decodes the file at `path` (the game's path form) completely. Returns 0 with the data and its
 // format; -1 when the file cannot be opened; 1 when it is not a seekable Ogg Vorbis stream; 2
-// when the data cannot be allocated; a negative decoder code when decoding fails. On every
+// when the data cannot be allocated or would outlast any sound of the game (ten minutes of
+// 48 kHz stereo); a negative decoder code when decoding fails. On every
 // failure `data` is left empty.
 int LoadOggFile(const char16_t* path, std::vector<uint8_t>* data, plat::WaveFormat* format);
 

@@ -42,7 +42,7 @@ HRESULT CSoundManager::LoadSoundsXML(const char16_t* path) {
     }
     const char16_t* shownPath = path != nullptr ? path : u"";
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc)) {
+    if (!LoadXmlFile(path, doc, XML_MAX_SOUNDLIST_BYTES)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load XML:%s\n", shownPath);
         return E_FAIL;
     }
@@ -51,6 +51,7 @@ HRESULT CSoundManager::LoadSoundsXML(const char16_t* path) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Sounds XML wrong version:%s\n", shownPath);
 
     int element = 0;
+    bool scratchFailed = false;
     for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         const int count = element++;
@@ -68,7 +69,16 @@ HRESULT CSoundManager::LoadSoundsXML(const char16_t* path) {
             ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Could not find file in library: %s\n", widePath.c_str());
             continue;
         }
-        if (FAILED(g_fileLibrary.ExtractToTemp(kLibrary, static_cast<unsigned>(entry)))) {
+        const HRESULT extracted = g_fileLibrary.ExtractToTemp(kLibrary, static_cast<unsigned>(entry));
+        if (extracted == E_WRITEFAULT && !scratchFailed) {
+            // Said once: on a full disk every sound fails the same way.
+            scratchFailed = true;
+            ReportError(REPORT_WARNING, __FILE__, __LINE__,
+                        u"The sound scratch file %s cannot be written (the disk may be full or the folder read-only);"
+                        u" sounds that need it are left out.\n",
+                        g_tempFilePath);
+        }
+        if (FAILED(extracted)) {
             ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Could not load sound: %s\n", widePath.c_str());
             continue;
         }

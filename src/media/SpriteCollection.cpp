@@ -253,7 +253,7 @@ HRESULT SpriteCollection::loadSpriteXML(const char16_t* path) {
     WStrCopy(m_path, SPRITE_PATH_CHARS, path);
 
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc)) {
+    if (!LoadXmlFile(path, doc, XML_MAX_SPRITES_BYTES)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load Sprites XML:%s\n", path);
         return E_FAIL;
     }

@@ -60,7 +60,7 @@ HRESULT CStringsManager::LoadStringsXML(const char16_t* path) {
     if (!path) path = u"";
 
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc)) {
+    if (!LoadXmlFile(path, doc, XML_MAX_STRINGS_BYTES)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load XML:%s\n", path);
         return E_FAIL;
     }

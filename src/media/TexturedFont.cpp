@@ -109,7 +109,7 @@ HRESULT TexturedFont::loadFontXML(const char16_t* path, CTexturedFontsManager* m
     WStrCopy(m_filePath, FONT_PATH_CHARS, path);
 
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc)) {
+    if (!LoadXmlFile(path, doc, XML_MAX_FONT_BYTES)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load Font XML:%s\n", path);
         return E_FAIL;
     }

@@ -138,6 +138,12 @@ HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, siz
     bytes.clear();
     FILE* file = OpenFile(gamePath, "rb");
     if (!file) return E_NOTFOUND;
+    // A file that says at once it is too large is not read at all.
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        std::fclose(file);
+        return E_FILETOOLARGE;
+    }
     uint8_t chunk[16384];
     size_t got;
     bool tooBig = false;
@@ -149,7 +155,7 @@ HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, siz
     std::fclose(file);
     if (failed) {
         bytes.clear();
-        return E_INVALIDDATA;
+        return tooBig ? E_FILETOOLARGE : E_INVALIDDATA;
     }
     return S_OK;
 }

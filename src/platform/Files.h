@@ -29,7 +29,7 @@ std::u16string GamePath(const std::string& nativePath);
 FILE* OpenFile(const char16_t* gamePath, const char* mode);
 
 // Reads a whole file. S_OK, E_NOTFOUND when it cannot be opened, E_INVALIDDATA on a read
-// error or when it is larger than maxBytes (nothing is kept then).
+// error, E_FILETOOLARGE when it is larger than maxBytes (nothing is kept on a failure).
 HRESULT ReadWholeFile(const char16_t* gamePath, std::vector<uint8_t>& bytes, size_t maxBytes = SIZE_MAX);
 
 bool FileExists(const char16_t* gamePath);

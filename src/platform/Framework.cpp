@@ -180,6 +180,7 @@ bool SetWindowMode(bool windowed) {
     }
     if (windowed) SDL_SetWindowSize(s.window, kFrameWidth, kFrameHeight);
     if (!windowed) {
+        if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_HIDDEN) detail::MapFullScreen(s.window);
         SDL_ShowWindow(s.window);
         if (!FullScreenTook()) {
             RefreshRealWindowSize();
@@ -331,8 +332,12 @@ void Shutdown() {
         s.deviceCreated = false;
         if (s.callbacks.onDestroyDevice) s.callbacks.onDestroyDevice();
     }
+    // A window destroyed from outside is left to the end of the process: SDL would wait for it.
+    const bool destroyable = !s.window || detail::CanDestroyWindow(s.window);
     if (s.device) {
-        if (s.context) SDL_GL_MakeCurrent(s.window, s.context);
+        // The context is still current on this thread; making it current again would name a
+        // drawable that no longer exists.
+        if (s.context && destroyable) SDL_GL_MakeCurrent(s.window, s.context);
         s.device->ShutdownGL();
         s.device.reset();
     }
@@ -342,7 +347,8 @@ void Shutdown() {
     }
     if (s.window) {
         SDL_StopTextInput();
-        SDL_DestroyWindow(s.window);
+        if (destroyable) SDL_DestroyWindow(s.window);
+        else std::fprintf(stderr, "The destroyed window is left to the end of the program\n");
         s.window = nullptr;
     }
     // What a run leaves behind must not leak into the next one (tests run many in one process);
@@ -384,6 +390,19 @@ HRESULT ChangeFullScreen(bool fullScreen) {
     }
     PauseTime(false);
     PauseRendering(false);
+    // The letterbox moved under a mouse that did not: where the game draws its own cursor, it
+    // would stay at its old place until the mouse moved.
+    if (s.window && SDL_GetMouseFocus() == s.window) {
+        int gx = 0, gy = 0, wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(s.window, &wx, &wy);
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(s.window);
+        e.motion.x = gx - wx;
+        e.motion.y = gy - wy;
+        s.injected.push_back(e);
+    }
     return hr;
 }
 

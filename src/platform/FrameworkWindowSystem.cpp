@@ -7,6 +7,10 @@
 #include "platform/FrameworkState.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#endif
 #include <dlfcn.h>
 
 #include <atomic>
@@ -23,10 +27,18 @@ std::atomic<bool> g_windowGone{false};
 using GetWindowAttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
+using InternAtomFn = Atom (*)(Display*, const char*, Bool);
+using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using GetNormalHintsFn = Status (*)(Display*, Window, XSizeHints*, long*);
+using SetNormalHintsFn = void (*)(Display*, Window, XSizeHints*);
 
 struct XFunctions {
     GetWindowAttributesFn getWindowAttributes = nullptr;
     SetErrorHandlerFn setErrorHandler = nullptr;
+    InternAtomFn internAtom = nullptr;
+    ChangePropertyFn changeProperty = nullptr;
+    GetNormalHintsFn getNormalHints = nullptr;
+    SetNormalHintsFn setNormalHints = nullptr;
 };
 
 const XFunctions& X() {
@@ -37,6 +49,10 @@ const XFunctions& X() {
         if (!library) return f;
         f.getWindowAttributes = reinterpret_cast<GetWindowAttributesFn>(dlsym(library, "XGetWindowAttributes"));
         f.setErrorHandler = reinterpret_cast<SetErrorHandlerFn>(dlsym(library, "XSetErrorHandler"));
+        f.internAtom = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
+        f.changeProperty = reinterpret_cast<ChangePropertyFn>(dlsym(library, "XChangeProperty"));
+        f.getNormalHints = reinterpret_cast<GetNormalHintsFn>(dlsym(library, "XGetWMNormalHints"));
+        f.setNormalHints = reinterpret_cast<SetNormalHintsFn>(dlsym(library, "XSetWMNormalHints"));
         return f;
     }();
     return functions;
@@ -126,6 +142,43 @@ void WatchWindow(SDL_Window* window) {
 }
 
 bool WindowGone() { return g_windowGone.load(); }
+
+bool CanDestroyWindow(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    return !(g_windowGone.load() && X11Window(window, display, xwindow));
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+void MapFullScreen(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!X().internAtom || !X().changeProperty || !X11Window(window, display, xwindow)) return;
+    // The initial state of a window not yet mapped: the window manager reads it when it maps.
+    const Atom state = X().internAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = X().internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    if (state == None || fullScreen == None) return;
+    X().changeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                       reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+    // The fixed window's size limits would keep the full-screen window at 1024 x 768 until SDL
+    // lifts them after the mapping; lifted now (SDL sets them again when it goes back).
+    if (X().getNormalHints && X().setNormalHints) {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (X().getNormalHints(display, xwindow, &hints, &supplied) != 0) {
+            hints.flags &= ~(PMinSize | PMaxSize);
+            X().setNormalHints(display, xwindow, &hints);
+        }
+    }
+#else
+    (void)window;
+#endif
+}
 
 void MarkWindowGone() { g_windowGone.store(true); }
 

@@ -19,5 +19,11 @@ bool WindowGone();
 void MarkWindowGone();
 // True for SDL's raw window-system event that says the watched window was destroyed.
 bool IsWindowDestroyedEvent(const SDL_Event& event);
+// False when the window system's window is gone: SDL's destruction would then wait for good for
+// the window's unmapping, which never comes. The process lets the window go with it instead.
+bool CanDestroyWindow(SDL_Window* window);
+// Asks the window manager, before the hidden window is first shown, to map it full screen at
+// once, so it never appears decorated on its way there. No effect off X11.
+void MapFullScreen(SDL_Window* window);
 
 } // namespace plat::detail

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <png.h>
 #include <jpeglib.h>
@@ -40,13 +41,51 @@ void PngRead(png_structp png, png_bytep out, png_size_t count) {
     src->pos += count;
 }
 
+// The largest block libpng asked for in this thread's last decode: what a bomb would cost.
+thread_local size_t t_largestPngRequest = 0;
+
+png_voidp PngMalloc(png_structp, png_alloc_size_t size) {
+    if (size > t_largestPngRequest) t_largestPngRequest = size;
+    return std::malloc(size);
+}
+void PngFree(png_structp, png_voidp block) { std::free(block); }
+
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
 // The pixels go straight into out.argb: libpng lays each pixel out as the bytes of one 32-bit
 // ARGB value in memory, so no second copy of a large picture is ever held.
+// Palette pictures are unpacked by hand rather than by libpng: its expansion gives an index
+// past the palette's end a black pixel, and such a picture is damaged. The indices are read one
+// byte a pixel into the start of each output row and widened in place, back to front, so a
+// pixel's four bytes never overwrite an index still to be read.
+bool ExpandPaletteRows(png_structp png, png_infop info, std::vector<uint32_t>& argb, uint32_t w, uint32_t h) {
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (png_get_PLTE(png, info, &palette, &paletteSize) == 0 || paletteSize <= 0) return false;
+    png_bytep transparency = nullptr;
+    int transparent = 0;
+    if (png_get_tRNS(png, info, &transparency, &transparent, nullptr) == 0) transparent = 0;
+    for (uint32_t y = 0; y < h; ++y) {
+        uint32_t* row = argb.data() + size_t(y) * w;
+        const uint8_t* indices = reinterpret_cast<const uint8_t*>(row);
+        for (uint32_t x = w; x-- > 0;) {
+            const int i = indices[x];
+            if (i >= paletteSize) return false;
+            const uint32_t a = i < transparent ? transparency[i] : 0xFFu;
+            const png_color& c = palette[i];
+            row[x] = a << 24 | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue;
+        }
+    }
+    return true;
+}
+
+// The pixels go straight into out.argb: libpng lays each pixel out as the bytes of one 32-bit
+// ARGB value in memory, so no second copy of a large picture is ever held.
 HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    t_largestPngRequest = 0;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning, nullptr,
+                                               PngMalloc, PngFree);
     if (!png) return E_OUTOFMEMORY;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -61,35 +100,43 @@ HRESULT DecodePng(const uint8_t* data, size_t size, DecodedImage& out) {
         return E_INVALIDDATA;
     }
     png_set_read_fn(png, &src, PngRead);
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-    png_read_info(png, info);
-    // libpng reads some damage (image data failing its checksum, data beyond the image) as a
-    // mere warning and hands out wrong pixels; for the game a damaged picture is no picture.
+    // Before the header is read: libpng counts a chunk longer than its limit (and damage such as
+    // image data failing its checksum) as a mere warning, and would then allocate whatever a
+    // chunk claims or hand out wrong pixels. For the game a damaged picture is no picture.
     png_set_benign_errors(png, 0);
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_read_info(png, info);
 
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     if (!WithinPixelBudget(w, h)) png_error(png, "picture too large");
     const int colorType = png_get_color_type(png, info);
     const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS);
+    const bool paletted = colorType == PNG_COLOR_TYPE_PALETTE;
 
-    // Every variant (grey, palette, low bit depths, 16 bits, transparency chunk) to 8 bits and
-    // four channels, in the byte order of an ARGB value on this machine.
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    if constexpr (kLittleEndian) png_set_bgr(png);
-    else png_set_swap_alpha(png);
+    if (paletted) {
+        png_set_packing(png);   // one byte an index at every bit depth
+    } else {
+        // Every other variant (grey, low bit depths, 16 bits, transparency chunk) to 8 bits and
+        // four channels, in the byte order of an ARGB value on this machine.
+        png_set_expand(png);
+        png_set_scale_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        if constexpr (kLittleEndian) png_set_bgr(png);
+        else png_set_swap_alpha(png);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
+    if (png_get_rowbytes(png, info) != size_t(w) * (paletted ? 1 : 4)) png_error(png, "unexpected row layout");
 
     out.argb.resize(size_t(w) * h);
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(out.argb.data() + size_t(y) * w);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
+    if (paletted && !ExpandPaletteRows(png, info, out.argb, w, h)) png_error(png, "palette index past the palette");
     png_destroy_read_struct(&png, &info, nullptr);
 
     out.width = w;
@@ -188,6 +235,8 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, DecodedImage& out) {
 }
 
 } // namespace
+
+size_t LargestPngRequest() { return t_largestPngRequest; }
 
 HRESULT DecodeImageBytes(const uint8_t* data, size_t size, DecodedImage& out) {
     out = DecodedImage{};

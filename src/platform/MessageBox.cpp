@@ -1,12 +1,23 @@
 // Modal message boxes through SDL, with a plain-text fallback on standard error when there is no
-// display, and the test seam that presets answers and records every box.
+// display, and the test seam that presets answers and records every box. SDL shows a box on X11
+// from a helper process it forks and waits for; the helper is tied to the game here, so that
+// it dies with the game and a request to end the game (SIGTERM, SIGINT) closes it.
 #include "platform/System.h"
+#include "platform/Framework.h"
 #include "platform/InputText.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 
@@ -37,6 +48,78 @@ Uint32 IconFlag(MsgIcon icon) {
     }
     return SDL_MESSAGEBOX_INFORMATION;
 }
+
+// ---- The box's helper process ----------------------------------------------------------------
+
+std::atomic<bool> g_boxShowing{false};
+std::atomic<pid_t> g_gamePid{0};
+int g_helperPipe[2] = {-1, -1};   // the helper writes its process id here
+volatile sig_atomic_t g_endSignal = 0;
+
+// Runs in every child forked while a box is up (the box's helper): it is to die with the game,
+// and it tells the game its process id so that an end request can close it.
+void TieForkedChildToGame() {
+    if (!g_boxShowing.load()) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != g_gamePid.load()) ::_exit(1);   // the game died before the line above
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    ::sigaction(SIGTERM, &plain, nullptr);
+    ::sigaction(SIGINT, &plain, nullptr);
+    const pid_t self = ::getpid();
+    (void)!::write(g_helperPipe[1], &self, sizeof self);
+}
+
+void EndBoxOnSignal(int signal) {
+    g_endSignal = signal;
+    pid_t helper = 0;
+    while (::read(g_helperPipe[0], &helper, sizeof helper) == static_cast<ssize_t>(sizeof helper))
+        if (helper > 0) ::kill(helper, SIGKILL);
+}
+
+// While it lives, an end request closes the box; when it goes, the request is passed on as if it
+// had come now (SDL turns it into the quit of the main loop), so the game ends as asked.
+class BoxHelperWatch {
+public:
+    BoxHelperWatch() {
+        static std::once_flag registered;
+        std::call_once(registered, [] { ::pthread_atfork(nullptr, nullptr, TieForkedChildToGame); });
+        if (::pipe2(g_helperPipe, O_CLOEXEC | O_NONBLOCK) != 0) g_helperPipe[0] = g_helperPipe[1] = -1;
+        g_gamePid.store(::getpid());
+        g_endSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = EndBoxOnSignal;   // no SA_RESTART: SDL's wait for the helper goes on
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGTERM, &action, &m_oldTerm);
+        ::sigaction(SIGINT, &action, &m_oldInt);
+        g_boxShowing.store(true);
+    }
+    ~BoxHelperWatch() {
+        g_boxShowing.store(false);
+        ::sigaction(SIGTERM, &m_oldTerm, nullptr);
+        ::sigaction(SIGINT, &m_oldInt, nullptr);
+        for (int& fd : g_helperPipe) {
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        }
+        if (const int signal = g_endSignal) {
+            g_endSignal = 0;
+            const struct sigaction& old = signal == SIGTERM ? m_oldTerm : m_oldInt;
+            // A handler of SDL's turns it into the main loop's quit; before SDL set one, the game
+            // quits through the framework, as it would when the box was answered.
+            if (old.sa_handler == SIG_IGN) return;
+            if (old.sa_handler == SIG_DFL) PostQuit(0);
+            else ::raise(signal);
+        }
+    }
+    BoxHelperWatch(const BoxHelperWatch&) = delete;
+    BoxHelperWatch& operator=(const BoxHelperWatch&) = delete;
+    bool EndRequested() const { return g_endSignal != 0; }
+
+private:
+    struct sigaction m_oldTerm {};
+    struct sigaction m_oldInt {};
+};
 
 void WriteToStderr(const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
@@ -81,7 +164,8 @@ MsgAnswer ShowMessageBox(const char16_t* title, const char16_t* text, MsgButtons
         data.buttons = okButtons;
     }
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+    BoxHelperWatch watch;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || watch.EndRequested()) {
         WriteToStderr(title8, text8);
         return DefaultAnswer(buttons);
     }

@@ -1,6 +1,9 @@
 // One running game per user: a lock file held with flock, and a local socket beside it on which
-// the running game hears a second start asking it to come to the front.
+// the running game hears a second start asking it to come to the front. A second lock file in
+// the folder of the player's files keeps out a copy started with another runtime folder; it
+// holds the path of the socket, so that copy can still raise the running game.
 #include "platform/System.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -62,7 +65,74 @@ SingleInstance::~SingleInstance() {
         // Only the holder of the lock may remove the socket: it is the one that made it.
         ::unlink((RuntimeBase(m_name) + ".sock").c_str());
     }
+    if (m_folderLockFd >= 0) ::close(m_folderLockFd);
     if (m_lockFd >= 0) ::close(m_lockFd);   // closing releases the flock
+}
+
+namespace {
+
+constexpr const char16_t* kFolderLockName = u"instance.lock";
+constexpr size_t kMaxSocketPathBytes = sizeof(sockaddr_un::sun_path);
+
+// The socket path a running game left in its folder lock; empty when there is none to trust.
+std::string SocketPathIn(int fd) {
+    char text[kMaxSocketPathBytes + 1] = {};
+    const ssize_t got = ::pread(fd, text, kMaxSocketPathBytes, 0);
+    if (got <= 0 || static_cast<size_t>(got) >= kMaxSocketPathBytes) return {};
+    const std::string path(text, static_cast<size_t>(got));
+    if (path[0] != '/' || path.find('\0') != std::string::npos) return {};
+    return path;
+}
+
+enum class LockState { Taken, HeldByAnother, Unavailable };
+
+// Opens and locks the lock file at `path`; `fd` stays open unless it is Unavailable. Without a
+// lock nothing tells whether another game runs, and refusing to start would lock the player out
+// for good, so an unavailable lock lets the start through.
+LockState TakeLock(const std::string& path, int& fd) {
+    // O_NOFOLLOW: in a shared /tmp a planted symlink must not make us open someone else's file.
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "Single-instance lock %s unavailable (%s); starting anyway\n", path.c_str(),
+                     std::strerror(errno));
+        return LockState::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockState::Taken;
+    const int error = errno;
+    if (error == EWOULDBLOCK) return LockState::HeldByAnother;
+    ::close(fd);
+    fd = -1;
+    std::fprintf(stderr, "Single-instance lock %s failed (%s); starting anyway\n", path.c_str(), std::strerror(error));
+    return LockState::Unavailable;
+}
+
+} // namespace
+
+bool SingleInstance::AcquireFolder(const char16_t* gameFolder) {
+    if (m_folderLockFd >= 0) return true;
+    if (!gameFolder || !*gameFolder) return true;
+    std::u16string lockGamePath(gameFolder);
+    if (lockGamePath.back() != u'\\') lockGamePath += u'\\';
+    lockGamePath += kFolderLockName;
+    int fd = -1;
+    const LockState state = TakeLock(NativePath(lockGamePath), fd);
+    if (state == LockState::Unavailable) return true;
+    if (state == LockState::HeldByAnother) {
+        const std::string socketPath = SocketPathIn(fd);
+        ::close(fd);
+        std::fprintf(stderr, "Another game uses the player files in this folder; asking it to come to the front\n");
+        if (!socketPath.empty()) SendRaiseRequest(socketPath);
+        return false;
+    }
+    m_folderLockFd = fd;
+    // Where a second copy finds this game to raise it.
+    const std::string socketPath = m_socketFd >= 0 ? RuntimeBase(m_name) + ".sock" : std::string();
+    if (::ftruncate(fd, 0) != 0 ||
+        (!socketPath.empty() && ::pwrite(fd, socketPath.data(), socketPath.size(), 0) !=
+                                    static_cast<ssize_t>(socketPath.size())))
+        std::fprintf(stderr, "A second copy on these files will not be able to raise this window (%s)\n",
+                     std::strerror(errno));
+    return true;
 }
 
 bool SingleInstance::Acquire() {
@@ -71,22 +141,11 @@ bool SingleInstance::Acquire() {
     const std::string lockPath = base + ".lock";
     const std::string socketPath = base + ".sock";
 
-    // O_NOFOLLOW: in a shared /tmp a planted symlink must not make us open someone else's file.
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        // Without a lock we cannot tell whether another game runs; refusing to start would lock
-        // the player out for good, so start normally.
-        std::fprintf(stderr, "Single-instance lock %s unavailable (%s); starting anyway\n", lockPath.c_str(),
-                     std::strerror(errno));
-        return true;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int fd = -1;
+    const LockState state = TakeLock(lockPath, fd);
+    if (state == LockState::Unavailable) return true;
+    if (state == LockState::HeldByAnother) {
         ::close(fd);
-        if (errno != EWOULDBLOCK) {
-            std::fprintf(stderr, "Single-instance lock %s failed (%s); starting anyway\n", lockPath.c_str(),
-                         std::strerror(errno));
-            return true;
-        }
         SendRaiseRequest(socketPath);
         return false;
     }

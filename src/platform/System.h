@@ -34,14 +34,19 @@ public:
     SingleInstance(const SingleInstance&) = delete;             // owns the lock and the socket
     SingleInstance& operator=(const SingleInstance&) = delete;
     bool Acquire();
-    // True only while this process holds the lock (Acquire also lets a start through without
-    // one, when the lock file cannot be had): then no other game of this user runs.
-    bool Held() const { return m_lockFd >= 0; }
+    // The same lock in the folder of the player's files (game path form), whatever runtime
+    // folder each copy has: false when another game uses that folder, which has then been
+    // asked to raise its window. A folder where no lock file can be made lets the start through.
+    bool AcquireFolder(const char16_t* gameFolder);
+    // True only while this process holds both locks (a start let through without one holds
+    // none): then no other game of this user runs on these files.
+    bool Held() const { return m_lockFd >= 0 && m_folderLockFd >= 0; }
     // The first instance polls this each frame: true once per raise request received.
     bool PollRaiseRequest();
 private:
     std::string m_name;
     int m_lockFd = -1;
+    int m_folderLockFd = -1;
     int m_socketFd = -1;
 };
 

@@ -49,7 +49,7 @@ bool CBack::ReadSplashList() {
     char16_t listPath[MAX_PATH_CHARS];
     FormatPath(listPath, MAX_PATH_CHARS, u"%sSplashes\\splashes.xml", g_exeFolder);
     pugi::xml_document doc;
-    if (!LoadXmlFile(listPath, doc)) return false;
+    if (!LoadXmlFile(listPath, doc, XML_MAX_SPLASHES_BYTES)) return false;
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != "Splashes") return false;
 

@@ -15,6 +15,7 @@
 #include "base/GameStateRequests.h"
 #include "base/Paths.h"
 #include "base/Profiles.h"
+#include "base/UserFileSave.h"
 #include "base/SaveData.h"
 #include "base/WideFormat.h"
 #include "base/WideText.h"
@@ -121,7 +122,7 @@ void SaveHighScores() {
     char16_t path[MAX_PATH_CHARS];
     HighScoresPath(path);
     const std::vector<uint8_t> bytes = EncodeHighScores(g_highScores);
-    if (!plat::WriteFileAtomically(path, bytes.data(), bytes.size()))
+    if (!SaveUserFile(path, bytes.data(), bytes.size()))
         LogMessageW(u"Could not write hs.dat; the previous high scores are kept.\n");
 }
 

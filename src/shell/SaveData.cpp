@@ -12,6 +12,7 @@
 #include "base/ErrorLog.h"
 #include "base/Paths.h"
 #include "base/Profiles.h"
+#include "base/UserFileSave.h"
 
 SSaveData g_saveData;
 
@@ -159,6 +160,6 @@ void SaveGame() {
     char16_t path[MAX_PATH_CHARS];
     if (!BuildUserSavePath(*user, path, MAX_PATH_CHARS)) return;
     const std::vector<uint8_t> bytes = g_saveData.Encode();
-    if (!plat::WriteFileAtomically(path, bytes.data(), bytes.size()))
+    if (!SaveUserFile(path, bytes.data(), bytes.size()))
         LogMessageW(u"Could not write the progress file of player %s; the previous file is kept.\n", user->name);
 }

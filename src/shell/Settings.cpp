@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "base/ErrorLog.h"
 #include "base/Paths.h"
+#include "base/UserFileSave.h"
 #include "base/WideFormat.h"
 
 float g_soundsVolume = 1.0f;
@@ -104,6 +105,6 @@ void SaveSettings() {
     char16_t path[MAX_PATH_CHARS];
     SettingsPath(path);
     const auto bytes = EncodeSettings();
-    if (!plat::WriteFileAtomically(path, bytes.data(), bytes.size()))
+    if (!SaveUserFile(path, bytes.data(), bytes.size()))
         LogMessageW(u"Could not write settings.dat; the previous settings file is kept.\n");
 }

@@ -31,6 +31,7 @@
 #include "base/Random.h"
 #include "base/SaveData.h"
 #include "base/Settings.h"
+#include "base/UserFileSave.h"
 #include "base/WideFormat.h"
 #include "base/WideText.h"
 #include "shell/WindowPolicy.h"
@@ -223,6 +224,8 @@ int WinMain() {
     // The loop never runs, so the critical report's quit value is the exit code.
     if (!LocateDataFolder()) return plat::QuitValue();
     if (!BuildUserFolder()) return plat::QuitValue();
+    // A copy started with another runtime folder still shares these files: it must not run.
+    if (!instance.AcquireFolder(g_userFolder)) return 0;
     BuildDataPaths();
     // The lock proves no other game of this user is between a temporary and its rename.
     if (instance.Held()) plat::RemoveStaleTemporaries(g_userFolder);
@@ -275,13 +278,17 @@ int WinMain() {
     SetGameState(GAME_STATE_SPLASHES, 0, 0);
     plat::MainLoop();
 
+    // A critical report's quit value (-2) ends the program with a failure status, so whoever
+    // started the game can tell a crash-like end from a quit; the shut-down forgets the value.
+    const int quitValue = plat::QuitValue();
     CleanupApp();
     plat::Shutdown();
-    return plat::GetExitCode();
+    return quitValue != 0 ? quitValue : plat::GetExitCode();
 }
 
 HRESULT InitApp() {
     ClearErrorLog();
+    ResetSaveFailureNotice();
     if (!g_userFolderNote.empty()) LogMessageW(u"%s", g_userFolderNote.c_str());
 
     g_pauseAllowed = 0;

@@ -12,6 +12,7 @@
 #include "base/HashId.h"
 #include "base/WideText.h"
 #include "base/XmlFile.h"
+#include "platform/Files.h"
 #include "ui/CinematicDialog.h"
 #include "ui/ControlsManager.h"
 #include "ui/ListControls.h"
@@ -226,7 +227,7 @@ HRESULT CControlsManager::LoadInterfacesXML(const char16_t* path) {
     m_pFonts = fonts;
 
     pugi::xml_document doc;
-    if (!LoadXmlFile(path, doc)) {
+    if (!LoadXmlFile(path, doc, XML_MAX_INTERFACES_BYTES)) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Unable to load Interfaces XML:%s\n", path ? path : u"");
         return E_FAIL;
     }
@@ -240,6 +241,14 @@ HRESULT CControlsManager::LoadInterfacesXML(const char16_t* path) {
         ReportError(REPORT_WARNING, __FILE__, __LINE__, u"Interfaces XML didn't specify SpriteCollection!\n");
         return E_FAIL;
     }
+    // The name comes from a file: it may only name a file beside the interfaces file.
+    const std::u16string collectionName = FromUtf8(collection.value());
+    if (!plat::IsSafeFileName(collectionName.c_str())) {
+        ReportError(REPORT_WARNING, __FILE__, __LINE__,
+                    u"Interfaces XML %s: the SpriteCollection has an unusable file name \"%s\"\n", path,
+                    collectionName.c_str());
+        return E_FAIL;
+    }
     char16_t spritePath[kPathChars] = {};
     WStrCopy(spritePath, kPathChars, path);
     // Paths are built with backslashes, but one given by the platform may use slashes.
@@ -247,7 +256,7 @@ HRESULT CControlsManager::LoadInterfacesXML(const char16_t* path) {
     for (size_t i = 0; spritePath[i]; ++i)
         if (spritePath[i] == u'\\' || spritePath[i] == u'/') cut = i + 1;
     spritePath[cut] = 0;
-    WStrAppend(spritePath, kPathChars, FromUtf8(collection.value()).c_str());
+    WStrAppend(spritePath, kPathChars, collectionName.c_str());
     const HRESULT hr = m_sprites.loadSpriteXML(spritePath);
     if (FAILED(hr)) {
         ReportError(REPORT_CRITICAL, __FILE__, __LINE__, u"FAILED(hr) HRESULT=%x", static_cast<unsigned>(hr));

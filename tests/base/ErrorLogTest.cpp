@@ -86,6 +86,37 @@ TEST_F(ErrorLogTest, CriticalReportLogsBoxesAndPostsQuit) {
     }
 }
 
+TEST_F(ErrorLogTest, CriticalBoxCarriesTheWarningThatCameBeforeIt) {
+    // A loader warns what is wrong, its caller reports only the failed result.
+    ReportError(REPORT_WARNING, "LevelStart.cpp", 30, u"Level file refused!\n %s\n cell (6, 3): the cell records end early\n",
+                u"rect4.grd");
+    ReportError(REPORT_CRITICAL, "GameStates.cpp", 56, u"FAILED(hr) HR=%x", 0x80004005u);
+    const std::u16string& text = plat::LastMessageBox().text;
+    EXPECT_NE(text.find(u"FAILED(hr) HR=80004005"), std::u16string::npos);
+    EXPECT_NE(text.find(u"cell (6, 3): the cell records end early"), std::u16string::npos) << ToUtf8(text);
+    EXPECT_NE(text.find(u"The Application will now exit!"), std::u16string::npos);
+
+    // Told once: a later critical report does not repeat it, and an emptied log forgets it.
+    ReportError(REPORT_CRITICAL, "GameStates.cpp", 57, u"again");
+    EXPECT_EQ(plat::LastMessageBox().text.find(u"cell (6, 3)"), std::u16string::npos);
+    ReportError(REPORT_WARNING, "a.cpp", 1, u"old news");
+    ClearErrorLog();
+    ReportError(REPORT_CRITICAL, "b.cpp", 2, u"fresh");
+    EXPECT_EQ(plat::LastMessageBox().text.find(u"old news"), std::u16string::npos);
+}
+
+TEST_F(ErrorLogTest, AnEntryTheLogCannotTakeGoesToStandardError) {
+    // The log's place is taken by a folder: no user can open it for writing.
+    fs::remove(m_folder / "error.log");
+    ASSERT_TRUE(fs::create_directory(m_folder / "error.log"));
+    testing::internal::CaptureStderr();
+    LogMessageA("Could not write settings.dat; the previous settings file is kept.\n");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("error.log cannot be written"), std::string::npos) << err;
+    EXPECT_NE(err.find("Could not write settings.dat; the previous settings file is kept.\n"), std::string::npos)
+        << err;
+}
+
 TEST_F(ErrorLogTest, MessageAndHeaderShareTheBoundOf2047) {
     struct Case {
         size_t messageLength;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include "BoardFixture.h"
+#include "media/SpriteTestSupport.h"
 #include "base/Paths.h"
 #include "base/WideText.h"
 #include "platform/Files.h"
@@ -251,6 +252,22 @@ TEST(LevelLoad, LoadLevelRefusesMissingAndBadFilesAndStaysUnloaded) {
     EXPECT_EQ(board.UnloadLevel(), 0);
     g_dataFolder[0] = 0;
     fs::remove_all(root);
+}
+
+TEST(LevelLoad, AFileLargerThanAnyBoardIsRefusedSayingSo) {
+    spritetest::TempFolder folder;
+    folder.WriteText("levels/rect/rect2.grd", "x");
+    std::filesystem::resize_file(folder.Root() / "levels" / "rect" / "rect2.grd", LEVEL_MAX_BYTES + 1);
+    const std::u16string data = spritetest::TempFolder::GamePath(folder.Root());
+    std::copy(data.begin(), data.end(), g_dataFolder);
+    g_dataFolder[data.size()] = 0;
+    CPlayground board;
+    EXPECT_EQ(board.LoadLevel(MODE_SWAP, 2), E_FAIL);
+    EXPECT_FALSE(board.m_loaded);
+    g_dataFolder[0] = 0;
+    const std::string log = folder.Log();
+    EXPECT_NE(log.find("larger than " + std::to_string(LEVEL_MAX_BYTES) + " bytes"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Could not open"), std::string::npos) << log;
 }
 
 TEST(LevelLoad, SettingsTakenFromTheOrdinal) {

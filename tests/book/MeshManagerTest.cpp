@@ -2,6 +2,7 @@
 // the refusal messages, reloading after the device is destroyed, and drawing only what loaded.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "MeshBytes.h"
@@ -99,6 +100,18 @@ TEST_F(MeshManagerTest, BadFilesAreWarnedAndLeaveNoBuffers) {
     int missing = -1;
     EXPECT_EQ(m_manager.AddMesh(Path("none.mesh").c_str(), &missing), E_FAIL);
     EXPECT_NE(m_folder.Log().find("Failed to open mesh:"), std::string::npos);
+}
+
+TEST_F(MeshManagerTest, AFileLargerThanAnyMeshSaysSoAndIsNotRead) {
+    // Sparse: the size alone must refuse it.
+    Write("huge.mesh", OneFace());
+    std::filesystem::resize_file(m_folder.Root() / "huge.mesh", MESH_MAX_FILE_BYTES + 1);
+    m_manager.OnCreateDevice(&m_device);
+    int index = -1;
+    EXPECT_EQ(m_manager.AddMesh(Path("huge.mesh").c_str(), &index), E_FAIL);
+    const std::string log = m_folder.Log();
+    EXPECT_NE(log.find("larger than 67108864 bytes"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ends too early"), std::string::npos) << log;
 }
 
 TEST_F(MeshManagerTest, InstancesDrawOnlyLoadedMeshes) {

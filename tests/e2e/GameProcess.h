@@ -43,7 +43,9 @@ inline bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds
 
 class GameProcess {
 public:
-    GameProcess(const fs::path& program, const fs::path& world, const std::string& name)
+    // `overrides` ("NAME=value") replace the world's own settings, e.g. another runtime folder.
+    GameProcess(const fs::path& program, const fs::path& world, const std::string& name,
+                const std::vector<std::string>& overrides = {})
         : m_stdout(world / (name + ".out")), m_stderr(world / (name + ".err")) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
@@ -61,6 +63,11 @@ public:
         env.push_back("XDG_RUNTIME_DIR=" + (world / "run").string());
         fs::create_directories(world / "run");
         fs::permissions(world / "run", fs::perms::owner_all, fs::perm_options::replace);
+        for (const std::string& o : overrides) {
+            const std::string key = o.substr(0, o.find('=') + 1);
+            std::erase_if(env, [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+            env.push_back(o);
+        }
 
         std::vector<char*> envp;
         for (std::string& e : env) envp.push_back(e.data());

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GameProcess.h"
@@ -69,6 +70,26 @@ TEST_F(GameE2ETest, SecondStartLeavesTheFirstRunning) {
     EXPECT_EQ(first.WaitExitCode(kEndLimit), 0) << first.Stderr();
 }
 
+TEST_F(GameE2ETest, ASecondCopyOnTheSameFilesWithAnotherRuntimeFolderEnds) {
+    GameProcess first(TOLVAREN_EXE, m_world, "first");
+    ASSERT_TRUE(WaitFor([&] { return Started() || !first.Running(); }, kStartLimit)) << first.Stderr();
+    ASSERT_TRUE(first.Running()) << first.Stderr();
+
+    const fs::path otherRuntime = m_world / "run-second";
+    fs::create_directories(otherRuntime);
+    fs::permissions(otherRuntime, fs::perms::owner_all, fs::perm_options::replace);
+    // A copy that ran would empty the log at its start.
+    std::ofstream(UserFolder() / "error.log", std::ios::app) << "entry of the first\n";
+    GameProcess second(TOLVAREN_EXE, m_world, "second", {"XDG_RUNTIME_DIR=" + otherRuntime.string()});
+    EXPECT_EQ(second.WaitExitCode(kEndLimit), 0) << second.Stderr();
+    EXPECT_NE(second.Stderr().find("Another game uses the player files"), std::string::npos) << second.Stderr();
+    EXPECT_TRUE(first.Running());
+    EXPECT_EQ(ReadText(UserFolder() / "error.log"), "entry of the first\n");
+
+    first.Terminate();
+    EXPECT_EQ(first.WaitExitCode(kEndLimit), 0) << first.Stderr();
+}
+
 TEST_F(GameE2ETest, MissingStringsFileIsReportedAndEnds) {
     // The program finds its data beside itself, so a copy beside an empty Data/ has no strings.
     const fs::path program = m_world / "program" / "tolvaren";
@@ -77,7 +98,8 @@ TEST_F(GameE2ETest, MissingStringsFileIsReportedAndEnds) {
 
     GameProcess game(program, m_world, "game");
     ASSERT_TRUE(game.Spawned());
-    EXPECT_EQ(game.WaitExitCode(kStartLimit), 0) << game.Stderr();
+    // -2, the critical report's quit value: a failed start is no success.
+    EXPECT_EQ(game.WaitExitCode(kStartLimit), 254) << game.Stderr();
 
     // No display for a box: its title and text go to standard error.
     const std::string err = game.Stderr();

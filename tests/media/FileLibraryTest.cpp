@@ -111,7 +111,7 @@ TEST_F(FileLibraryTest, EmptyEntriesAndAnUnwritableScratchFileFail) {
     UseLibrary(Library({{"empty.ogg", ""}, {"full.ogg", "data"}}));
     EXPECT_EQ(lib.ExtractToTemp(kLib, 0), E_FAIL);
     WStrCopy(g_tempFilePath, MAX_PATH_CHARS, (FromUtf8(m_folder.string()) + u"\\no\\such\\folder\\data.tmp").c_str());
-    EXPECT_EQ(lib.ExtractToTemp(kLib, 1), E_FAIL);
+    EXPECT_EQ(lib.ExtractToTemp(kLib, 1), E_WRITEFAULT);
 }
 
 // The scratch file lies in the per-user folder, maybe the shared UserData/: a link planted under
@@ -123,7 +123,7 @@ TEST_F(FileLibraryTest, AScratchFilePlantedAsALinkIsNotWrittenThrough) {
     std::ofstream(target) << "keep me";
     std::filesystem::remove(scratch);
     std::filesystem::create_symlink(target, scratch);
-    EXPECT_EQ(lib.ExtractToTemp(kLib, 0), E_FAIL);
+    EXPECT_EQ(lib.ExtractToTemp(kLib, 0), E_WRITEFAULT);
     std::ifstream in(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
 }

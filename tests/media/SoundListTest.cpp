@@ -6,6 +6,7 @@
 #include <vector>
 #include "SoundTestFolder.h"
 #include "media/SoundManager.h"
+#include "platform/Files.h"
 #include "base/HashId.h"
 #include "sounds/VpkWriter.h"
 
@@ -129,4 +130,14 @@ TEST_F(SoundListTest, WithoutTheLibraryEverySoundIsReportedMissing) {
     ASSERT_EQ(Load("<Sound path=\"a.ogg\" ID=\"A\" group=\"sounds\"/>\n<Sound path=\"c.ogg\" ID=\"C\" group=\"sounds\"/>\n"), S_OK);
     EXPECT_EQ(mgr.GetSoundCount(), 0);
     EXPECT_EQ(LogCount("Could not find file in library:"), 2u);
+}
+
+TEST_F(SoundListTest, AScratchFileThatCannotBeWrittenIsLoggedOnce) {
+    // The scratch file's place is taken by a folder: no user can write a file there.
+    std::filesystem::create_directory(plat::NativePath(g_tempFilePath));
+    ASSERT_EQ(Load("<Sound path=\"a.ogg\" ID=\"A\" group=\"sounds\"/>\n<Sound path=\"c.ogg\" ID=\"C\" group=\"sounds\"/>\n"),
+              S_OK);
+    EXPECT_EQ(mgr.GetSoundCount(), 0);
+    EXPECT_EQ(LogCount("The sound scratch file " + ToUtf8(g_tempFilePath) + " cannot be written"), 1u);
+    EXPECT_EQ(LogCount("Could not load sound:"), 2u);
 }

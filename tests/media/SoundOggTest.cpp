@@ -3,6 +3,9 @@
 #include "SoundTestFolder.h"
 #include "media/OggDecode.h"
 
+#include <fstream>
+#include <iterator>
+
 using SoundOggTest = SoundTestFolder;
 
 TEST_F(SoundOggTest, DecodesEveryFrameWithItsFormat) {
@@ -64,4 +67,27 @@ TEST_F(SoundOggTest, ChainedFileDecodesOnlyIntoTheSpaceOfItsFirstStream) {
     plat::WaveFormat format;
     ASSERT_EQ(LoadOggFile(path.c_str(), &data, &format), 0);
     EXPECT_EQ(data.size(), 4410u * 2);
+}
+
+// A short sound whose last page claims 300,000,000 samples: the memory follows what decodes,
+// never the claim (it once took and zeroed 600 MB before decoding two seconds).
+TEST_F(SoundOggTest, AForgedLengthCostsOnlyWhatDecodes) {
+    std::ifstream in(std::string(TOLVAREN_SOURCE_DIR) +
+                         "/tests/fuzz/corpus/ogg/found-forged-length-allocated-and-zeroed-600-megabytes.ogg",
+                     std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty());
+    const std::u16string path = Write("forged.ogg", bytes);
+    std::vector<uint8_t> data;
+    plat::WaveFormat format;
+    ASSERT_EQ(LoadOggFile(path.c_str(), &data, &format), 0);
+    EXPECT_GT(data.size(), 0u);
+    EXPECT_LT(data.capacity(), size_t(1) << 20);
+
+    // Kept as a stream (the claim is above the limit for whole sounds): its length is what decoded.
+    std::shared_ptr<const OggStream> stream;
+    std::vector<uint8_t> whole;
+    ASSERT_EQ(LoadOggSound(path.c_str(), 1024 * 1024, &whole, &stream, &format), 0);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(size_t(stream->frames) * format.blockAlign, data.size());
 }

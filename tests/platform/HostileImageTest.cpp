@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 #include <zlib.h>
 
 #include "platform/ImageCodec.h"
@@ -301,3 +302,108 @@ TEST(HostileImages, GreyColourCmykAndYcckJpegsDecode) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> CorpusFile(const std::string& name) {
+    const std::string path = std::string(TOLVAREN_SOURCE_DIR) + "/tests/fuzz/corpus/png/" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << path;
+    std::vector<uint8_t> bytes;
+    if (!f) return bytes;
+    uint8_t chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    return bytes;
+}
+
+// A palette PNG written by libpng: one index a byte in `indices`, packed to `depth` bits.
+std::vector<uint8_t> PalettePng(uint32_t w, uint32_t h, int depth, bool interlaced, const std::vector<uint8_t>& indices,
+                                const std::vector<uint8_t>& rgb, const std::vector<uint8_t>& alpha) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        ADD_FAILURE() << "libpng could not write the test picture";
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        std::free(data);
+        return {};
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, depth, PNG_COLOR_TYPE_PALETTE, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours(rgb.size() / 3);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    png_set_tRNS(png, info, alpha.data(), static_cast<int>(std::min(alpha.size(), colours.size())), nullptr);
+    png_write_info(png, info);
+    png_set_packing(png);
+    std::vector<png_bytep> rows(h);
+    std::vector<uint8_t> copy = indices;
+    for (uint32_t y = 0; y < h; ++y) rows[y] = copy.data() + size_t(y) * w;
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    std::vector<uint8_t> bytes(data, data + size);
+    std::free(data);
+    return bytes;
+}
+
+} // namespace
+
+// A chunk claiming 2 GiB in a file of a few dozen bytes: refused before libpng allocates for it.
+TEST(HostileImages, ChunksClaimingGigabytesAreRefusedBeforeTheyAllocate) {
+    for (const char* kind : {"tEXt", "iTXt", "zTXt", "sCAL", "pCAL", "sPLT"}) {
+        const std::vector<uint8_t> bytes = CorpusFile(std::string("found-huge-") + kind + "-chunk-allocated-a-gigabyte.png");
+        ASSERT_FALSE(bytes.empty());
+        DecodedImage image;
+        EXPECT_EQ(DecodeImageBytes(bytes.data(), bytes.size(), image), E_INVALIDDATA) << kind;
+        EXPECT_TRUE(image.argb.empty()) << kind;
+        EXPECT_LT(plat::detail::LargestPngRequest(), size_t(1) << 20) << kind;
+    }
+}
+
+TEST(HostileImages, PaletteIndicesPastThePaletteAreRefused) {
+    const struct {
+        const char* file;
+        bool decodes;
+    } cases[] = {
+        {"found-palette-index-past-the-palette-drawn-black.png", false},   // 8 bits, index 255 of 2
+        {"found-interlaced-4bit-palette-index-past-the-palette.png", false},   // index 15 of 3
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = CorpusFile(c.file);
+        DecodedImage image;
+        EXPECT_EQ(SUCCEEDED(DecodeImageBytes(bytes.data(), bytes.size(), image)), c.decodes) << c.file;
+        EXPECT_EQ(image.argb.empty(), !c.decodes) << c.file;
+    }
+}
+
+// Palette pictures within their palette: every bit depth, transparency from the tRNS chunk,
+// interlaced or not, each pixel exactly its entry.
+TEST(HostileImages, PalettePicturesDecodeToTheirEntries) {
+    const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};   // red, green, blue
+    const std::vector<uint8_t> alpha = {0x80, 0x00};   // red half, green clear, blue opaque
+    const uint32_t kColours[] = {0x80FF0000u, 0x0000FF00u, 0xFF0000FFu};
+    for (const int depth : {1, 2, 4, 8}) {
+        for (const bool interlaced : {false, true}) {
+            const uint32_t w = 5, h = 3;
+            const int entries = depth == 1 ? 2 : 3;
+            std::vector<uint8_t> indices(w * h);
+            for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>((i * 7 + 1) % entries);
+            const std::vector<uint8_t> bytes = PalettePng(
+                w, h, depth, interlaced, indices, std::vector<uint8_t>(palette.begin(), palette.begin() + entries * 3), alpha);
+            DecodedImage image;
+            ASSERT_EQ(DecodeImageBytes(bytes.data(), bytes.size(), image), S_OK) << depth << " " << interlaced;
+            ASSERT_EQ(image.argb.size(), indices.size());
+            EXPECT_TRUE(image.hasAlpha);
+            for (size_t i = 0; i < indices.size(); ++i)
+                ASSERT_EQ(image.argb[i], kColours[indices[i]]) << depth << " " << interlaced << " pixel " << i;
+        }
+    }
+}

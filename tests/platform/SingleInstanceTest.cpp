@@ -6,10 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
 #include "platform/System.h"
 
 namespace fs = std::filesystem;
@@ -113,4 +115,50 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockGoesToTmpUnderTheUsersId)
         EXPECT_TRUE(first.PollRaiseRequest());
     }
     fs::remove(lock);
+}
+
+// A copy started with another runtime folder on the same player files: the folder's lock keeps
+// it out, and the socket path the first left there lets it raise the first.
+TEST_F(SingleInstanceTest, SecondCopyOnTheSameFilesIsRefusedWhateverItsRuntimeFolder) {
+    const fs::path files = m_dir / "files";
+    fs::create_directories(files);
+    const std::u16string gameFolder = plat::AdoptSystemFolder(files.string());
+    plat::SingleInstance first(m_name);
+    ASSERT_TRUE(first.Acquire());
+    ASSERT_TRUE(first.AcquireFolder(gameFolder.c_str()));
+    EXPECT_TRUE(first.Held());
+
+    const fs::path otherRuntime = m_dir / "other-run";
+    fs::create_directories(otherRuntime);
+    setenv("XDG_RUNTIME_DIR", otherRuntime.c_str(), 1);
+    {
+        plat::SingleInstance second(m_name);
+        EXPECT_TRUE(second.Acquire());   // its own runtime folder is free
+        EXPECT_FALSE(second.AcquireFolder(gameFolder.c_str()));
+        EXPECT_FALSE(second.Held());
+    }
+    EXPECT_TRUE(first.PollRaiseRequest());
+
+    // Other files, other game.
+    fs::create_directories(m_dir / "elsewhere");
+    plat::SingleInstance third(m_name);
+    ASSERT_TRUE(third.Acquire());
+    EXPECT_TRUE(third.AcquireFolder(plat::AdoptSystemFolder((m_dir / "elsewhere").string()).c_str()));
+}
+
+TEST_F(SingleInstanceTest, AFolderLockWithoutAUsableSocketPathStillRefuses) {
+    const fs::path files = m_dir / "files";
+    fs::create_directories(files);
+    const std::u16string gameFolder = plat::AdoptSystemFolder(files.string());
+    plat::SingleInstance first(m_name);
+    ASSERT_TRUE(first.AcquireFolder(gameFolder.c_str()));   // no socket: nothing to raise
+    for (const std::string& text : {std::string(), std::string("relative/path"), std::string(300, '/')}) {
+        // What a damaged or foreign lock file could hold.
+        const int fd = ::open((files / "instance.lock").c_str(), O_WRONLY | O_TRUNC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+        plat::SingleInstance second(m_name + "Second");
+        EXPECT_FALSE(second.AcquireFolder(gameFolder.c_str())) << text;
+    }
 }

@@ -23,6 +23,11 @@ TEST_F(InterfacesFile, TheRootMustHaveVersionOneAndASpriteCollection) {
         {"<Interfaces SpriteCollection=\"interface.bsx\">", E_FAIL, "Interfaces XML wrong version:"},
         {"<Interfaces Version=\"1\">", E_FAIL, "Interfaces XML didn't specify SpriteCollection!"},
         {"<Other Version=\"1\" SpriteCollection=\"interface.bsx\">", E_FAIL, "Interfaces XML wrong version:"},
+        // The collection may only be a file beside the interfaces file.
+        {"<Interfaces Version=\"1\" SpriteCollection=\"../../../../etc/passwd\">", E_FAIL, "unusable file name"},
+        {"<Interfaces Version=\"1\" SpriteCollection=\"sub\\interface.bsx\">", E_FAIL, "unusable file name"},
+        {"<Interfaces Version=\"1\" SpriteCollection=\"..\">", E_FAIL, "unusable file name"},
+        {"<Interfaces Version=\"1\" SpriteCollection=\"\">", E_FAIL, "unusable file name"},
     };
     for (const auto& c : cases) {
         ClearErrorLog();

@@ -1,0 +1,226 @@
+// The real program on a real X display (a virtual X server with a window manager, started
+// here). Its window destroyed from outside, as a desktop's "close window" of last resort or a
+// crashed window manager does it, must end the game at once, with a clean exit and its files
+// whole, and free it to be started again. A critical message box (shown by a helper process)
+// must not keep the game from ending when asked, nor outlive it. Skipped where no virtual X
+// server can start.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameProcess.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using e2e::GameProcess;
+using e2e::ReadText;
+using e2e::WaitFor;
+
+// A program of the machine, started with its output going to `log`.
+class Helper {
+public:
+    Helper(const std::vector<std::string>& args, const fs::path& log, const std::string& display = "") {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+        if (!display.empty()) env.push_back("DISPLAY=" + display);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> copy = args;
+        std::vector<char*> argv;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        m_started = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Helper() { Stop(); }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    bool Running() {
+        if (!m_started) return false;
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) m_started = false;
+        return m_started;
+    }
+    void Stop() {
+        if (!Running()) return;
+        ::kill(m_pid, SIGTERM);
+        if (!WaitFor([this] { return !Running(); }, 5s)) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_started = false;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_started = false;
+};
+
+// The output of a short command; empty when it failed.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (::pclose(pipe) != 0) return {};
+    return out;
+}
+
+bool OnPath(const char* program) { return !Output(std::string("command -v ") + program).empty(); }
+
+class RealDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+        std::string pattern = (fs::temp_directory_path() / "tolvaren-xclose-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_world = pattern;
+        // Displays set aside for this test first; any free one after them.
+        for (const int number : {42, 43, 44, 45, 46, 47}) {
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+                fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+                continue;
+            const std::string display = ":" + std::to_string(number);
+            auto server = std::make_unique<Helper>(
+                std::vector<std::string>{"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                m_world / "xvfb.log");
+            if (WaitFor([&] { return !server->Running() || DisplayAnswers(display); }, 10s) &&
+                server->Running()) {
+                m_server = std::move(server);
+                m_display = display;
+                break;
+            }
+        }
+        if (!m_server) GTEST_SKIP() << "no virtual X server could start:\n" << ReadText(m_world / "xvfb.log");
+        m_windowManager = std::make_unique<Helper>(std::vector<std::string>{"openbox"}, m_world / "openbox.log", m_display);
+    }
+    void TearDown() override {
+        m_windowManager.reset();
+        m_server.reset();
+        std::error_code ec;
+        if (!m_world.empty()) fs::remove_all(m_world, ec);
+    }
+    static bool DisplayAnswers(const std::string& display) {
+        return !Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null").empty();
+    }
+    std::string XDoTool(const std::string& arguments) const {
+        return Output("DISPLAY=" + m_display + " xdotool " + arguments + " 2>/dev/null");
+    }
+    fs::path UserFolder() const { return m_world / "share" / "Brenvik" / "Tolvaren"; }
+    std::vector<std::string> OnThisDisplay() const { return {"DISPLAY=" + m_display, "SDL_VIDEODRIVER=x11"}; }
+
+    fs::path m_world;
+    std::string m_display;
+    std::unique_ptr<Helper> m_server;
+    std::unique_ptr<Helper> m_windowManager;
+};
+
+TEST_F(RealDisplay, AWindowDestroyedFromOutsideEndsTheGameCleanly) {
+    GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
+    ASSERT_TRUE(game.Spawned());
+    // The game's window, once it is shown (after start-up has set its mode).
+    std::string window;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
+            return !window.empty() || !game.Running();
+        },
+        120s))
+        << game.Stderr();
+    ASSERT_TRUE(game.Running()) << game.Stderr();
+    window = window.substr(0, window.find('\n'));
+    // At the main menu: the splash screens and the loading take a few seconds.
+    ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 12s)) << game.Stderr();
+    const std::string settings = ReadText(UserFolder() / "settings.dat");
+    ASSERT_FALSE(settings.empty());
+
+    XDoTool("windowclose " + window);   // XDestroyWindow: no close request, the window is gone
+    const auto closed = std::chrono::steady_clock::now();
+    // A generous limit for a loaded machine; the game itself takes a fraction of a second.
+    EXPECT_EQ(game.WaitExitCode(30s), 0) << game.Stderr();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count();
+    std::printf("the game ended %.2f s after its window was destroyed\n", seconds);
+    EXPECT_NE(game.Stderr().find("destroyed from outside"), std::string::npos) << game.Stderr();
+    EXPECT_EQ(ReadText(UserFolder() / "settings.dat"), settings);
+
+    // Nothing holds the single-instance lock any more: the next start runs.
+    GameProcess next(TOLVAREN_EXE, m_world, "next", OnThisDisplay());
+    ASSERT_TRUE(WaitFor([&] { return !XDoTool("search --onlyvisible --pid " + std::to_string(next.Pid())).empty() ||
+                                     !next.Running(); },
+                        120s));
+    EXPECT_TRUE(next.Running()) << next.Stderr();
+    next.Terminate();
+    EXPECT_EQ(next.WaitExitCode(30s), 0) << next.Stderr();
+}
+
+// The children of a process, from all its threads.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::istringstream in(ReadText(task.path() / "children"));
+        pid_t child = 0;
+        while (in >> child) children.push_back(child);
+    }
+    return children;
+}
+
+// Gone, or a zombie nobody has reaped yet: either way it shows nothing any more.
+bool ProcessGone(pid_t pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return stat.empty() || close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
+
+// A copy of the program without its data, which is critical.
+fs::path ProgramWithoutData(const fs::path& world) {
+    const fs::path program = world / "program" / "tolvaren";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(TOLVAREN_EXE, program);
+    return program;
+}
+
+TEST_F(RealDisplay, ACriticalBoxEndsOnTermAndItsHelperGoesWithTheGame) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+        const fs::path world = m_world / (signal == SIGTERM ? "term" : "kill");
+        fs::create_directories(world);
+        GameProcess game(ProgramWithoutData(world), world, "game", OnThisDisplay());
+        ASSERT_TRUE(game.Spawned());
+        // The box is up once the game has its helper.
+        std::vector<pid_t> helpers;
+        ASSERT_TRUE(WaitFor([&] { return !(helpers = ChildrenOf(game.Pid())).empty() || !game.Running(); }, 120s))
+            << game.Stderr();
+        ASSERT_TRUE(game.Running()) << game.Stderr();
+        ::kill(game.Pid(), signal);
+        if (signal == SIGTERM) {
+            // Ended as after the box's OK: with the critical report's status, and its text on
+            // standard error, since the player did not read it.
+            EXPECT_EQ(game.WaitExitCode(30s), 254) << game.Stderr();
+            EXPECT_NE(game.Stderr().find("CRITICAL ERROR in"), std::string::npos) << game.Stderr();
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return !game.Running(); }, 30s));
+        }
+        for (const pid_t helper : helpers)
+            EXPECT_TRUE(WaitFor([&] { return ProcessGone(helper); }, 10s)) << "helper " << helper << " outlived the game";
+    }
+}
+
+} // namespace
