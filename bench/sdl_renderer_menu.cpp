@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "media/SpriteCollection.h"
+#include "platform/Files.h"
 #include "platform/Texture.h"
 #include "screens/Back.h"
 
@@ -93,9 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // In the game's form: folders end with backslashes.
-    std::u16string gamePath(bsx.begin(), bsx.end());
-    for (char16_t& c : gamePath)
-        if (c == u'/') c = u'\\';
+    const std::u16string gamePath = plat::GamePath(bsx);
     if (FAILED(menu.sprites.loadSpriteXML(gamePath.c_str()))) {
         std::fprintf(stderr, "%s could not be read\n", bsx.c_str());
         return 1;

@@ -15,6 +15,8 @@ int NormalLevelOrdinal(int level) {
     return (level / LEVELS_PER_CHAPTER) * BOARD_LEVELS_PER_CHAPTER + r - r / 7 - 1;
 }
 
+int OrdinalChapter(int ordinal) { return ordinal / BOARD_LEVELS_PER_CHAPTER; }
+
 int SpecialLevelIndex(int level) {
     switch (level % LEVELS_PER_CHAPTER) {
     case 0: return 0;

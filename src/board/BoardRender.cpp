@@ -14,6 +14,7 @@
 #include "base/ErrorLog.h"
 #include "base/InputState.h"
 #include "base/LoadedAssets.h"
+#include "base/content/AnimIds.h"
 #include "base/content/StringIds.h"
 #include "board/BoardEffect.h"
 #include "board/Playground.h"
@@ -26,20 +27,6 @@
 SShineBatch g_shineBatch;
 
 namespace {
-
-// Animations of the board sprites.
-enum : int {
-    TILES_HOLES = 0, TILES_LAYERS = 1, TILES_PIECES = 2, TILES_LOCKS = 12, TILES_FROZEN = 13, TILES_PORTAL = 14,
-    TILES_OBSTACLE_A = 15, TILES_OBSTACLE_B = 16, TILES_OBSTACLE_C = 17, TILES_TORCH = 18, TILES_EXIT = 19,
-    TILES_ITEMS = 20, TILES_FRAME_PARTS = 21, TILES_SHINE = 22, TILES_GLOWS = 23, TILES_ZOOM_OUT = 24,
-    TILES_CRATES = 25, TILES_JOKER = 26, TILES_STONE = 27, TILES_TREASURE = 28, TILES_COUNT = 29,
-};
-// Animations of the in-game interface sprites.
-enum : int { IGM_SHADE = 1, IGM_CHAIN_ARROW = 5, IGM_TOOLS = 7 };
-// Animations of the interface sprites of the layer manager.
-enum : int { UI_WINDOW = 0, UI_RESULTS_PANEL = 8, UI_STARS = 11, UI_HINT_MARKS = 12 };
-// Animations of the particle sprites.
-enum : int { PARTICLE_GLOW = 4, PARTICLE_RING = 7 };
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
@@ -209,7 +196,7 @@ struct BoardDraw {
                             q * last->m_pulse, true);
                 const plat::Vec2 c = PieceCentre(*last);
                 for (float s : {0.7f, 0.75f})
-                    DrawFrameTransformed(&g_particleManager.m_sprites, PARTICLE_RING, 0, c.x, c.y, s,
+                    DrawFrameTransformed(&g_particleManager.m_sprites, PARTICLE_SHOCKWAVE, 0, c.x, c.y, s,
                                          0.25f * b.m_clock, 0x44FFFFFFu);
             }
         }
@@ -406,11 +393,11 @@ struct BoardDraw {
             else if (to.m_cell.y > from.m_cell.y) turn = pi / 2;
             else if (to.m_cell.y < from.m_cell.y) turn = -pi / 2;
             const plat::Vec2 c = PieceCentre(from);
-            DrawFrameTransformed(ui, UI_HINT_MARKS, 3, c.x, c.y, 1, turn,
+            DrawFrameTransformed(ui, UI_ANIM_HINT_MARKS, 3, c.x, c.y, 1, turn,
                                  BoardWhite(std::sin(pi * b.m_hintAnim / static_cast<float>(len))));
         } else if (b.m_mode == MODE_CHAIN && len >= 3) {
             for (int i = 0; i < std::min(len, k) && i < len - 1; ++i)
-                DrawArrow(ui, UI_HINT_MARKS, 4, PieceCentre(*at(i)), PieceCentre(*at(i + 1)), b.m_clock);
+                DrawArrow(ui, UI_ANIM_HINT_MARKS, 4, PieceCentre(*at(i)), PieceCentre(*at(i + 1)), b.m_clock);
         } else {
             return;
         }
@@ -418,12 +405,12 @@ struct BoardDraw {
             const plat::Vec2 p0 = PieceCentre(*at(k)), p1 = PieceCentre(*at(k + 1));
             const float f = b.m_hintAnim - static_cast<float>(k);
             const plat::Vec2 m{p0.x + (p1.x - p0.x) * f, p0.y + (p1.y - p0.y) * f};
-            SpriteCollection::DrawFrame(ui, m.x, m.y, UI_HINT_MARKS, 2, kWhite);
-            SpriteCollection::DrawFrame(ui, m.x + 25, m.y + 25, UI_HINT_MARKS, 1, kWhite);
+            SpriteCollection::DrawFrame(ui, m.x, m.y, UI_ANIM_HINT_MARKS, 2, kWhite);
+            SpriteCollection::DrawFrame(ui, m.x + 25, m.y + 25, UI_ANIM_HINT_MARKS, 1, kWhite);
         } else {
             const plat::Vec2 c = PieceCentre(*at(len - 1));
-            SpriteCollection::DrawFrame(ui, c.x, c.y, UI_HINT_MARKS, 2, kWhite);
-            SpriteCollection::DrawFrame(ui, c.x + 25, c.y + 25, UI_HINT_MARKS, 0, kWhite);
+            SpriteCollection::DrawFrame(ui, c.x, c.y, UI_ANIM_HINT_MARKS, 2, kWhite);
+            SpriteCollection::DrawFrame(ui, c.x + 25, c.y + 25, UI_ANIM_HINT_MARKS, 0, kWhite);
         }
     }
 
@@ -485,13 +472,13 @@ struct BoardDraw {
         }
         const uint32_t w = BoardWhite(t);
         SpriteCollection* ui = &g_controlsManager.m_sprites;
-        DrawFrame3V(ui, UI_WINDOW, 300, 120, 430, 540, w);
+        DrawFrame3V(ui, UI_ANIM_WINDOW, 300, 120, 430, 540, w);
         if (g_pFontOrange) g_pFontOrange->DrawStringIdx(STR_LEVELEND_TITLE, 512, 120, 0x22, w);
-        DrawFrame9(ui, UI_RESULTS_PANEL, 340, 300, 350, 150, w);
+        DrawFrame9(ui, UI_ANIM_FRAME, 340, 300, 350, 150, w);
         for (int i = 0; i < 3; ++i) {
             const float x = 412.0f + 100.0f * static_cast<float>(i);
-            SpriteCollection::DrawFrame(ui, x, 230, UI_STARS, 0, w);
-            if (i < b.m_stars) SpriteCollection::DrawFrame(ui, x, 230, UI_STARS, 1, w);
+            SpriteCollection::DrawFrame(ui, x, 230, UI_ANIM_STARS, 0, w);
+            if (i < b.m_stars) SpriteCollection::DrawFrame(ui, x, 230, UI_ANIM_STARS, 1, w);
         }
         static constexpr int rows[4][2] = {{STR_LEVELEND_TILES, STR_RESULT_PERCENT},
                                              {STR_LEVELEND_TIMEBONUS, STR_RESULT_TIMEBONUS},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "base/GameRand.h"
 #include "base/TickTable.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "board/BoardSounds.h"
 #include "board/Playground.h"
@@ -116,8 +117,8 @@ void CPlayground::IdleStep(CBoardPiece& piece, int x, int y, float dt) {
         const plat::Vec2 pos{piece.m_pos.x + 32, piece.m_pos.y + GameRandRange(0, 32)};
         const plat::Vec2 vel{0, 20};
         const float life = GameRandRange(1.3f, 1.8f), scale = GameRandRange(0.8f, 1.2f);
-        g_particleManager.AddParticle(23, false, frame, &pos, nullptr, &vel, life, scale, 0.2f, 0, 0, 0.5f, 0.4f,
-                                      0xFFFFFFFFu, 0x20);
+        g_particleManager.AddParticle(PARTICLE_LEAF_EMBER, false, frame, &pos, nullptr, &vel, life, scale, 0.2f, 0, 0,
+                                      0.5f, 0.4f, 0xFFFFFFFFu, 0x20);
     }
     if (piece.m_flags & PIECE_FLAG_TO_BOMB) {
         piece.m_flags &= static_cast<uint8_t>(~PIECE_FLAG_TO_BOMB);

@@ -10,6 +10,7 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "board/BoardEffect.h"
@@ -242,8 +243,8 @@ bool CPlayground::UpdateOrb(CBoardEffect& e, float dt) {
     if (charge >= threshold) {
         charge = threshold;
         g_particleManager.EmitBurst(icon.x, icon.y, 0xFF9999FFu, 0x40);
-        g_particleManager.AddParticle(14, false, 0, &e.m_pos, nullptr, nullptr, 1.0f, 3.0f, 1.4f, -kPi / 2, 0, 0.5f, 0.1f,
-                                      0xFF98CDFFu, 0x40);
+        g_particleManager.AddParticle(PARTICLE_LIGHT, false, 0, &e.m_pos, nullptr, nullptr, 1.0f, 3.0f, 1.4f,
+                                      -kPi / 2, 0, 0.5f, 0.1f, 0xFF98CDFFu, 0x40);
         if (!g_pSoundManager.IsPlaying(SND_CHARGED)) g_pSoundManager.Play(SND_CHARGED, 0);
         if (g_saveData.Word(WORD_HINT_POWER_UP_FULL) == 0 && !g_controlsManager.m_inputCaptured) {
             const float arrow[4] = {icon.x, icon.y - 20, icon.x, icon.y - 40};
@@ -255,10 +256,10 @@ bool CPlayground::UpdateOrb(CBoardEffect& e, float dt) {
     }
     m_chargeFlash[static_cast<size_t>(k)] = 1;
     const float life = GameRandRange(0.6f, 1.0f), scale = GameRandRange(0.4f, 0.8f);
-    g_particleManager.AddParticle(19, false, 0, &icon, nullptr, nullptr, life, scale, 1.4f, 0, 0, 0.4f, 0.1f, 0xFFFFFFFFu,
-                                  0x40);
-    g_particleManager.AddParticle(11, false, 0, &icon, nullptr, nullptr, 0.4f, 0.6f, 2.0f, 0, 0, 0.4f, 0.1f, 0xFFFFFFFFu,
-                                  0x40);
+    g_particleManager.AddParticle(PARTICLE_RING_FLASH, false, 0, &icon, nullptr, nullptr, life, scale, 1.4f, 0, 0,
+                                  0.4f, 0.1f, 0xFFFFFFFFu, 0x40);
+    g_particleManager.AddParticle(PARTICLE_RAYS, false, 0, &icon, nullptr, nullptr, 0.4f, 0.6f, 2.0f, 0, 0, 0.4f,
+                                  0.1f, 0xFFFFFFFFu, 0x40);
     return true;
 }
 
@@ -354,8 +355,8 @@ bool CPlayground::UpdateShuffle(CBoardEffect& e, float dt) {
         plat::Vec2TransformCoord(&board, &screen, &m_screenToWorld);
         const float life = GameRandRange(1.5f, 2.0f), scale = GameRandRange(2, 3);
         const float rotation = GameRandRange(0, 2 * kPi), spin = GameRandRange(-1, 1);
-        g_particleManager.AddParticle(5, false, 2, &board, nullptr, nullptr, life, scale, 1.0f, rotation, spin, 1.0f, 0.5f,
-                                      0xFFFFFFFFu, 0x20);
+        g_particleManager.AddParticle(PARTICLE_SMOKE, false, 2, &board, nullptr, nullptr, life, scale, 1.0f, rotation,
+                                      spin, 1.0f, 0.5f, 0xFFFFFFFFu, 0x20);
     }
     return e.m_timer >= 1;
 }

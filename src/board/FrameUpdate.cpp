@@ -7,6 +7,7 @@
 #include "base/GameRand.h"
 #include "base/InputState.h"
 #include "base/TickTable.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
@@ -62,7 +63,7 @@ void CPlayground::FrameMove(float dt, float time) {
 }
 
 void CPlayground::UpdateMenuButton(float dt) {
-    const CRectXYWH r = m_igmSprites.GetFrameRect(0, 9);
+    const CRectXYWH r = m_igmSprites.GetFrameRect(IGM_PANEL, 9);
     if (m_phase == PHASE_PLAY && MouseInRectXYWH(r)) {
         g_menuButtonHover = std::min(g_menuButtonHover + 10 * dt, 1.0f);
         if (g_leftButton == BUTTON_PRESSED) {
@@ -126,7 +127,7 @@ void CPlayground::UpdateZoomAndGauges(float dt) {
 }
 
 void CPlayground::UpdateTimeBarBubbles(float dt) {
-    const CRectXYWH box = m_igmSprites.GetFrameRect(2, 0);
+    const CRectXYWH box = m_igmSprites.GetFrameRect(IGM_TIME_BAR, 0);
     const int w = std::max(box.w, 1);
     for (STimeBarBubble& b : g_timeBarBubbles) {
         b.y += b.speed * dt;
@@ -144,6 +145,6 @@ void CPlayground::PowerUpPointer() {
     const bool above = j < 2;
     const plat::Vec2 pos{kPowerUpIcons[j].x, kPowerUpIcons[j].y + (above ? -50.0f : 50.0f)};
     const plat::Vec2 vel{0, above ? 25.0f : -25.0f};
-    g_particleManager.AddParticle(20, false, 0, &pos, nullptr, &vel, 0.5f, 1.0f, 0, above ? 0 : std::numbers::pi_v<float>, 0,
-                                  0.1f, 0.1f, 0xFFFFFFFFu, 1);
+    g_particleManager.AddParticle(PARTICLE_PETAL, false, 0, &pos, nullptr, &vel, 0.5f, 1.0f, 0,
+                                  above ? 0 : std::numbers::pi_v<float>, 0, 0.1f, 0.1f, 0xFFFFFFFFu, 1);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include "base/GameRand.h"
 #include "base/SaveData.h"
+#include "base/content/AnimIds.h"
 #include "base/content/StringIds.h"
 #include "board/LevelFile.h"
 #include "board/Playground.h"
@@ -283,7 +284,7 @@ void CPlayground::BuildDarkness() {
 
 void CPlayground::PlaceTimeBarBubbles() {
     // A time-bar frame without a box would make the modulo below divide by zero.
-    const CRectXYWH box = m_igmSprites.GetFrameRect(2, 0);
+    const CRectXYWH box = m_igmSprites.GetFrameRect(IGM_TIME_BAR, 0);
     const int w = std::max(box.w, 1), h = std::max(box.h, 1);
     for (STimeBarBubble& bubble : g_timeBarBubbles) {
         bubble.x = static_cast<float>(box.x + GameRand() % w);

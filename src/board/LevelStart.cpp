@@ -69,7 +69,7 @@ int CPlayground::LogMissingDecorationArt() const {
 
 void CPlayground::StartLevel(int ordinal) {
     g_back.SetZoom(1.0f, 0.0f, 0.0f);
-    g_back.ChangeState(BACK_GAME_BACKGROUND, LevelChapter(g_levelIndex), 0);
+    g_back.ChangeState(BACK_GAME_BACKGROUND, OrdinalChapter(ordinal), 0);
     g_pSoundManager.PlayMusic(LevelMusicTrack(ordinal));
 }
 

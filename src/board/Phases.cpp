@@ -37,11 +37,6 @@ void FinishTallyLine(float y, bool earnsStar, int& stars) {
     g_pSoundManager.Play(SND_DING, 0);
     Star(stars);
 }
-
-// The percent of tile layers cleared; a level without tiles counts as fully cleared.
-float ClearedPercent(int left, int total) {
-    return total > 0 ? (1.0f - static_cast<float>(left) / static_cast<float>(total)) * 100.0f : 100.0f;
-}
 } // namespace
 
 void CPlayground::AutomaticShuffle() {

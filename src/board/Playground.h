@@ -83,7 +83,7 @@ public:
     int UnloadLevel();
     void ApplyLevelSettings(int mode, int ordinal);     // what the ordinal decides
     void BuildLevel(const SLevelFile& file, int ordinal); // grid, passes and the fresh play state
-    void StartLevel(int ordinal);                        // background and music
+    void StartLevel(int ordinal);                        // background (its chapter) and music, by the ordinal alone
     // Logs each hole decoration whose animation the board art lacks; returns how many values.
     int LogMissingDecorationArt() const;
 
@@ -301,6 +301,9 @@ extern std::array<STimeBarBubble, TIME_BAR_BUBBLES> g_timeBarBubbles;
 
 // The music track of a level: track 0 for even ordinals, 1 for odd ones.
 int LevelMusicTrack(int ordinal);
+
+// The percent of tile layers cleared; a level without tiles counts as fully cleared.
+float ClearedPercent(int left, int total);
 
 // The text of a strings entry, empty when there is none.
 std::u16string BoardStringText(int index);

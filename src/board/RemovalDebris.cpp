@@ -4,6 +4,7 @@
 #include "board/RemovalDebris.h"
 #include <cmath>
 #include "base/GameRand.h"
+#include "base/content/AnimIds.h"
 #include "board/BoardRecords.h"
 #include "media/ParticleManager.h"
 
@@ -32,7 +33,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
             const int frame = GameRand() % 4 + 4 * layersBefore - 8;
             const float scale = GameRandRange(1.0f, 1.2f);
             const float rotation = GameRandRange(0, kTwoPi), spin = GameRandRange(-10, 10);
-            Add(27, frame, {centre.x + 10 * std::sin(a), centre.y + 10 * std::cos(a)}, &kGravity,
+            Add(PARTICLE_TILE_SHARD, frame, {centre.x + 10 * std::sin(a), centre.y + 10 * std::cos(a)}, &kGravity,
                 {120 * std::sin(a), 150 * std::cos(a) - 150}, 0.5f, scale, -0.4f, rotation, spin, 0.2f, 0);
             break;
         }
@@ -43,9 +44,11 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
         case Debris::ObstacleA: {
             struct Recipe { int anim, frames; float vx, vyLo, vyHi, scaleLo, scaleHi; int frameBase; };
             static constexpr Recipe recipes[] = {
-                {15, 4, 150, -100, -350, 1.0f, 1.0f, 0}, {8, 4, 200, -100, -400, 1.0f, 1.0f, 0},
-                {27, 4, 250, -150, -300, 1.2f, 1.6f, 4}, {17, 3, 250, -150, -300, 1.0f, 1.0f, 0},
-                {26, 4, 150, -100, -350, 1.0f, 1.2f, 0}};
+                {PARTICLE_ICE_SHARD, 4, 150, -100, -350, 1.0f, 1.0f, 0},
+                {PARTICLE_LOCK_SHARD, 4, 200, -100, -400, 1.0f, 1.0f, 0},
+                {PARTICLE_TILE_SHARD, 4, 250, -150, -300, 1.2f, 1.6f, 4},
+                {PARTICLE_CRATE_PIECE, 3, 250, -150, -300, 1.0f, 1.0f, 0},
+                {PARTICLE_CLAY_SHARD, 4, 150, -100, -350, 1.0f, 1.2f, 0}};
             const int index = recipe == Debris::Ice ? 0 : recipe == Debris::Lock ? 1 : recipe == Debris::Stone ? 2
                               : recipe == Debris::Crate ? 3 : 4;
             const Recipe& r = recipes[index];
@@ -59,7 +62,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
         }
         case Debris::FlyOff: {
             const plat::Vec2 vel{GameRandRange(-300, 300), GameRandRange(-250, -350)};
-            Add(16, p.m_kind, centre, &kGravity, vel, 2.0f, 1.0f, 0, 0, vel.x / 10.0f, 0.4f, 0);
+            Add(PARTICLE_FLY_OFF, p.m_kind, centre, &kGravity, vel, 2.0f, 1.0f, 0, 0, vel.x / 10.0f, 0.4f, 0);
             break;
         }
         case Debris::Coins: {
@@ -68,7 +71,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
             const plat::Vec2 vel{GameRandRange(-100, 100), GameRandRange(-200, -300)};
             const plat::Vec2 accel{0, 500};
             const float rotation = GameRandRange(-1, 1), spin = GameRandRange(-0.4f, 0.4f);
-            Add(24, frame, pos, &accel, vel, 2.0f, 1.0f, 0, rotation, spin, 0.2f, 0, 8, true);
+            Add(PARTICLE_COIN, frame, pos, &accel, vel, 2.0f, 1.0f, 0, rotation, spin, 0.2f, 0, 8, true);
             break;
         }
         case Debris::ObstacleB: {
@@ -77,7 +80,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
             const plat::Vec2 vel{GameRandRange(-20, 20), GameRandRange(20, 45)};
             const float life = GameRandRange(2.0f, 2.4f), scale = GameRandRange(1.0f, 1.2f);
             const float rotation = GameRandRange(0, kTwoPi), spin = GameRandRange(-1, 1);
-            Add(30, frame, pos, nullptr, vel, life, scale, 0, rotation, spin, 0.4f, 0.05f);
+            Add(PARTICLE_SNOW, frame, pos, nullptr, vel, life, scale, 0, rotation, spin, 0.4f, 0.05f);
             break;
         }
         case Debris::ObstacleC: {
@@ -87,7 +90,7 @@ void AddPieceDebris(Debris recipe, const CBoardPiece& p, int count, int layersBe
             const float life = GameRandRange(1.0f, 1.4f), scale = GameRandRange(1.0f, 1.2f);
             const float grow = GameRandRange(0.6f, 0.8f);
             const float rotation = GameRandRange(0, kTwoPi), spin = GameRandRange(-0.5f, 0.5f);
-            Add(23, frame, pos, nullptr, vel, life, scale, grow, rotation, spin, 0.4f, 0, 0x20);
+            Add(PARTICLE_LEAF_EMBER, frame, pos, nullptr, vel, life, scale, grow, rotation, spin, 0.4f, 0, 0x20);
             break;
         }
         }
@@ -98,6 +101,6 @@ void AddSparkle(float x, float y, float scaleLo, float scaleHi, float spin) {
     const plat::Vec2 pos{x, y}, still{0, 0};
     const float life = GameRandRange(1.0f, 1.4f), scale = GameRandRange(scaleLo, scaleHi);
     const float rotation = GameRandRange(0, kTwoPi), speed = GameRandRange(-spin, spin);
-    g_particleManager.AddParticle(14, false, 4, &pos, nullptr, &still, life, scale, -0.2f, rotation, speed,
+    g_particleManager.AddParticle(PARTICLE_LIGHT, false, 4, &pos, nullptr, &still, life, scale, -0.2f, rotation, speed,
                                   0.4f, 0.4f, 0x88CDD4FBu, 0x20);
 }

@@ -12,16 +12,17 @@ namespace {
 constexpr uint32_t REWARD_TEXT_COLOUR = 0xFFFFF39Cu;
 } // namespace
 
+float ClearedPercent(int left, int total) {
+    return total > 0 ? (1.0f - static_cast<float>(left) / static_cast<float>(total)) * 100.0f : 100.0f;
+}
+
 void CPlayground::UpdateTilesCleared(int cleared) {
     // A level without tiles counts as cleared; "before" is then the percent shown so far, so the
     // key still comes once, on the first count.
-    auto percentOf = [this](int left) {
-        return m_tilesTotal > 0 ? (1.0f - static_cast<float>(left) / static_cast<float>(m_tilesTotal)) * 100.0f : 100.0f;
-    };
-    const int before = m_tilesTotal > 0 ? static_cast<int>(std::floor(percentOf(m_tilesLeft)))
+    const int before = m_tilesTotal > 0 ? static_cast<int>(std::floor(ClearedPercent(m_tilesLeft, m_tilesTotal)))
                                         : static_cast<int>(std::floor(m_percent));
     m_tilesLeft -= cleared;
-    const float percent = percentOf(m_tilesLeft);
+    const float percent = ClearedPercent(m_tilesLeft, m_tilesTotal);
     const int after = static_cast<int>(std::floor(percent));
     const std::u16string prefix = BoardStringText(STR_TILES_PREFIX);
     g_stringsManager.SetString(STR_TILES_LABEL, u"%s %d%%", prefix.c_str(), after);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "base/ErrorLog.h"
 #include "base/GameRand.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "board/Playground.h"
@@ -145,8 +146,8 @@ void CPlayground::UpdateTool(float dt, float time) {
                 return;
             }
             const plat::Vec2 c{p->m_pos.x + 32, p->m_pos.y + 32};
-            g_particleManager.AddParticle(19, false, 0, &c, nullptr, nullptr, 0.6f, 1.0f, 10.0f, 0, 0, 0.3f, 0.05f,
-                                          0x88FFFFFFu, 32);
+            g_particleManager.AddParticle(PARTICLE_RING_FLASH, false, 0, &c, nullptr, nullptr, 0.6f, 1.0f, 10.0f, 0,
+                                          0, 0.3f, 0.05f, 0x88FFFFFFu, 32);
             g_particleManager.EmitFlash(c.x, c.y, 0xFFFFFFFFu, 30, 32);
             g_particleManager.EmitBurst(c.x, c.y, 0xFFFFFFFFu, 32);
             HoldColumns(true);

@@ -12,6 +12,7 @@
 #include "base/LevelNumbering.h"
 #include "base/SaveData.h"
 #include "base/TickTable.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "book/BookLayout.h"
@@ -25,7 +26,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kGlowSpeed = 10.0f;
 constexpr uint32_t kAmbientColour = 0x88FFFFFFu, kSparkColour = 0xFFFF4444u, kMarkerColour = 0x88CDD4FBu;
 constexpr uint8_t kMaskAmbient = 4, kMaskSparks = 64;
-constexpr int kParticleLight = 14, kParticleSpark = 2;
 
 float R() { return static_cast<float>(GameRand()); }
 
@@ -129,7 +129,7 @@ void CInterlevel::EmitAmbientParticles() {
         const plat::Vec2 at{700 + R() / 81.9175f, -5 + R() / 1638.35f};
         const float life = 3 + R() / 32767.0f;
         const float scale = 3 + R() / 16383.5f;
-        g_particleManager.AddParticle(kParticleLight, false, 1, &at, nullptr, nullptr, life, scale, 1.0f, 2.3561945f,
+        g_particleManager.AddParticle(PARTICLE_LIGHT, false, 1, &at, nullptr, nullptr, life, scale, 1.0f, 2.3561945f,
                                       0.0f, 0.6f, 0.4f, kAmbientColour, kMaskAmbient);
     }
     if (Fired(300)) {
@@ -137,7 +137,7 @@ void CInterlevel::EmitAmbientParticles() {
         const float life = 3 + R() / 32767.0f;
         const float scale = 2 + R() / 32767.0f;
         const float rotation = R() / 163835.0f - 0.1f - kPi / 2;
-        g_particleManager.AddParticle(kParticleLight, false, 1, &at, nullptr, nullptr, life, scale, 0.2f, rotation, 0.0f,
+        g_particleManager.AddParticle(PARTICLE_LIGHT, false, 1, &at, nullptr, nullptr, life, scale, 0.2f, rotation, 0.0f,
                                       1.0f, 1.0f, kAmbientColour, kMaskAmbient);
     }
     if (Fired(50)) {
@@ -151,7 +151,7 @@ void CInterlevel::EmitAmbientParticles() {
             const float scale = 1 + R() / 32767.0f;
             const float rotation = R() / 10430.06f;
             const float spin = R() / 40958.75f - 0.4f;
-            g_particleManager.AddParticle(kParticleSpark, false, 2, &at, nullptr, &velocity, life, scale, 0.0f, rotation,
+            g_particleManager.AddParticle(PARTICLE_SPARK, false, 2, &at, nullptr, &velocity, life, scale, 0.0f, rotation,
                                           spin, 0.5f, 0.5f, kSparkColour, kMaskSparks);
         }
     }
@@ -202,7 +202,7 @@ void CInterlevel::UpdateMenu(float dt) {
         const float scale = 0.7f + R() / 46810.0f;
         const float rotation = R() / 5215.03f;
         const float spin = R() / 32767.0f - 0.5f;
-        g_particleManager.AddParticle(kParticleLight, false, 4, &at, nullptr, nullptr, life, scale, -0.2f, rotation, spin,
+        g_particleManager.AddParticle(PARTICLE_LIGHT, false, 4, &at, nullptr, nullptr, life, scale, -0.2f, rotation, spin,
                                       0.4f, 0.4f, kMarkerColour, kMaskSparks);
     }
 

@@ -1,5 +1,6 @@
 // The book's modes, its buttons and the fixed places on its screen.
 #pragma once
+#include "base/content/AnimIds.h"
 
 enum : int {
     IL_MENU = 0,            // the open book waits for the player
@@ -16,15 +17,6 @@ enum : int {
     BOOK_BUTTON_MENU = 3,
     BOOK_BUTTON_CORNER = 9,
     BOOK_BUTTON_SLOTS = 10,
-};
-
-// Animations of the book's sprite collection.
-enum : int {
-    BOOK_ANIM_SCREEN = 0,    // background, foreground, two decorations
-    BOOK_ANIM_BUTTONS = 1,
-    BOOK_ANIM_MARKERS = 2,
-    BOOK_ANIM_ICONS = 3,
-    BOOK_ANIM_TITLE = 4,
 };
 
 constexpr int BOOK_MARKERS = 15;

@@ -7,6 +7,7 @@
 #include "base/LevelNumbering.h"
 #include "base/LoadedAssets.h"
 #include "base/SaveData.h"
+#include "base/content/AnimIds.h"
 #include "base/content/StringIds.h"
 #include "book/BookLayout.h"
 #include "book/BookOpening.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kDimmed = 0x88FFFFFFu;
 constexpr uint32_t kInk = 0xFF453A25u;
-constexpr int kParticleGlowAnim = 4, kParticleRaysAnim = 11;
 constexpr uint8_t kMaskAmbient = 4, kMaskSparks = 64, kMaskAllText = 0xFF;
 constexpr int kPictureWidth = 512, kPictureHeight = 384;
 
@@ -159,9 +159,9 @@ void CInterlevel::RenderMarkers() {
         }
         if (level == current) {
             SpriteTransform(Affine(1.5f * m.scale, -0.1f * t, m.x, m.y));
-            SpriteCollection::DrawFrame(&g_particleManager.m_sprites, 0, 0, kParticleGlowAnim, 0, kWhite);
+            SpriteCollection::DrawFrame(&g_particleManager.m_sprites, 0, 0, PARTICLE_GLOW, 0, kWhite);
             SpriteTransform(Affine(1.8f * m.scale, 0.1f * t, m.x, m.y));
-            SpriteCollection::DrawFrame(&g_particleManager.m_sprites, 0, 0, kParticleRaysAnim, 0, kWhite);
+            SpriteCollection::DrawFrame(&g_particleManager.m_sprites, 0, 0, PARTICLE_RAYS, 0, kWhite);
         }
     }
     SpriteTransform(g_matIdentity);

@@ -3,6 +3,7 @@
 // seeded generator gives the same effect on every compiler.
 #include <cmath>
 #include <numbers>
+#include "base/content/AnimIds.h"
 #include "media/ParticleManager.h"
 #include "base/GameRand.h"
 
@@ -43,10 +44,10 @@ void AddStill(CParticleManager& pool, float x, float y, const Still& s, uint32_t
 } // namespace
 
 void CParticleManager::EmitBurst(float x, float y, uint32_t colour, uint8_t mask) {
-    AddStill(*this, x, y, Still{10, 0.6f, 0.6f, 2.4f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
-    AddStill(*this, x, y, Still{11, 1.2f, 1.4f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
+    AddStill(*this, x, y, Still{PARTICLE_FLASH, 0.6f, 0.6f, 2.4f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RAYS, 1.2f, 1.4f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
     for (int group = 0; group < 2; ++group) {
-        const int anim = group == 0 ? 2 : 1;
+        const int anim = group == 0 ? PARTICLE_SPARK : PARTICLE_TWINKLE;
         const uint32_t c = group == 0 ? colour : kWhite;
         for (int i = 0; i < 20; ++i) {
             const float theta = R(0.0f, kTurn);
@@ -62,9 +63,9 @@ void CParticleManager::EmitBurst(float x, float y, uint32_t colour, uint8_t mask
 
 void CParticleManager::EmitSizedBurst(float x, float y, float size, uint32_t colour, uint8_t mask) {
     const float s = size;
-    AddStill(*this, x, y, Still{19, 0.6f, s, 2.0f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
-    AddStill(*this, x, y, Still{19, 0.6f, 1.4f * s, 2.8f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
-    AddStill(*this, x, y, Still{11, 1.0f, 1.2f * s, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RING_FLASH, 0.6f, s, 2.0f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RING_FLASH, 0.6f, 1.4f * s, 2.8f, 0.0f, 0.0f, 0.4f, 0.1f}, 0x88FFFFFFu, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RAYS, 1.0f, 1.2f * s, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
     for (int i = 0; i < 20; ++i) {
         const float theta = R(0.0f, kTurn);
         const float d = R(0.0f, 20.0f);
@@ -72,24 +73,26 @@ void CParticleManager::EmitSizedBurst(float x, float y, float size, uint32_t col
         const float lifetime = R(0.6f, 0.8f);
         const plat::Vec2 pos{x + d * std::sin(theta), y + d * std::cos(theta)};
         const plat::Vec2 vel{s * v * std::sin(theta), s * v * std::cos(theta)};
-        AddParticle(2, false, 0, &pos, nullptr, &vel, lifetime, 1.0f, -0.1f, 0.0f, 0.0f, 0.3f, 0.02f, colour, mask);
+        AddParticle(PARTICLE_SPARK, false, 0, &pos, nullptr, &vel, lifetime, 1.0f, -0.1f, 0.0f, 0.0f, 0.3f, 0.02f,
+                    colour, mask);
     }
 }
 
 void CParticleManager::EmitFlash(float x, float y, uint32_t colour, float size, uint8_t mask) {
-    AddStill(*this, x, y, Still{11, 0.6f, size / 25.0f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
-    AddStill(*this, x, y, Still{19, 0.4f, size / 20.0f, 4.0f, 0.0f, 0.5f, 0.4f, 0.1f}, kWhite, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RAYS, 0.6f, size / 25.0f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RING_FLASH, 0.4f, size / 20.0f, 4.0f, 0.0f, 0.5f, 0.4f, 0.1f}, kWhite, mask);
 }
 
 void CParticleManager::EmitRing(float x, float y, uint32_t colour, float radius, int count, uint8_t mask) {
-    AddStill(*this, x, y, Still{11, 0.6f, radius / 25.0f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RAYS, 0.6f, radius / 25.0f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, colour, mask);
     for (int i = 0; i < count; ++i) {
         const float theta = static_cast<float>(i) * 6.2831855f / static_cast<float>(count);
         const float r = radius + R(0.0f, 0.2f);
         const float rotation = R(0.0f, kPi);
         const plat::Vec2 pos{x + r * std::sin(theta), y + r * std::cos(theta)};
         const plat::Vec2 vel{2.0f * std::sin(theta), 2.0f * std::cos(theta)};
-        AddParticle(1, false, 0, &pos, nullptr, &vel, 2.0f, 1.0f, -0.1f, rotation, 0.6f, 0.3f, 0.1f, colour, mask);
+        AddParticle(PARTICLE_TWINKLE, false, 0, &pos, nullptr, &vel, 2.0f, 1.0f, -0.1f, rotation, 0.6f, 0.3f, 0.1f,
+                    colour, mask);
     }
 }
 
@@ -106,7 +109,7 @@ void CParticleManager::EmitExplosion(float x, float y, float size, uint8_t mask)
         const float lifetime = R(1.0f, 2.0f);
         const plat::Vec2 pos{x + d * std::sin(theta), y + d * std::cos(theta)};
         const plat::Vec2 vel{vx, vy};
-        AddParticle(28, true, frame, &pos, nullptr, &vel, lifetime, 0.6f, -0.1f, 0.0f, 0.0f, 0.3f, 0.02f,
+        AddParticle(PARTICLE_DEBRIS, true, frame, &pos, nullptr, &vel, lifetime, 0.6f, -0.1f, 0.0f, 0.0f, 0.3f, 0.02f,
                     0xAAFFFFFFu, mask);
     }
     for (int i = 0; i < 8; ++i) {
@@ -116,16 +119,16 @@ void CParticleManager::EmitExplosion(float x, float y, float size, uint8_t mask)
         const float scale = R(0.6f, 1.0f) + 0.5f * s;
         const plat::Vec2 pos{x + s * d * std::cos(theta), y + s * d * std::sin(theta)};
         const plat::Vec2 vel{s * v * std::cos(theta), s * v * std::sin(theta)};
-        AddParticle(5, false, 0, &pos, nullptr, &vel, 0.35f + 0.1f * s, scale, 0.2f, theta, 0.0f, 0.3f, 0.0f,
-                    kWhite, mask);
+        AddParticle(PARTICLE_SMOKE, false, 0, &pos, nullptr, &vel, 0.35f + 0.1f * s, scale, 0.2f, theta, 0.0f, 0.3f,
+                    0.0f, kWhite, mask);
     }
-    AddStill(*this, x, y, Still{7, 0.3f + 0.1f * s, 0.1f + 0.1f * s, 6.0f, 0.0f, 0.6f, 0.2f, 0.05f}, 0x88FFFFFFu,
-                   mask);
-    AddStill(*this, x, y, Still{4, 0.25f, 3.0f + 0.5f * s, -6.0f, 0.0f, -0.4f, 0.18f, 0.0f}, kWhite, mask);
+    AddStill(*this, x, y, Still{PARTICLE_SHOCKWAVE, 0.3f + 0.1f * s, 0.1f + 0.1f * s, 6.0f, 0.0f, 0.6f, 0.2f, 0.05f},
+             0x88FFFFFFu, mask);
+    AddStill(*this, x, y, Still{PARTICLE_GLOW, 0.25f, 3.0f + 0.5f * s, -6.0f, 0.0f, -0.4f, 0.18f, 0.0f}, kWhite, mask);
 }
 
 void CParticleManager::EmitPuff(float x, float y, uint8_t mask) {
-    AddStill(*this, x, y, Still{4, 0.3f, 1.0f, -0.4f, 0.0f, -0.4f, 0.1f, 0.0f}, 0x88FFFFFFu, mask);
+    AddStill(*this, x, y, Still{PARTICLE_GLOW, 0.3f, 1.0f, -0.4f, 0.0f, -0.4f, 0.1f, 0.0f}, 0x88FFFFFFu, mask);
     for (int i = 0; i < 4; ++i) {
         const float theta = R(0.0f, kTurn);
         const float d = R(0.0f, 3.0f);
@@ -133,10 +136,12 @@ void CParticleManager::EmitPuff(float x, float y, uint8_t mask) {
         const float scale = R(0.3f, 0.7f);
         const plat::Vec2 pos{x + d * std::cos(theta), y + d * std::sin(theta)};
         const plat::Vec2 vel{v * std::cos(theta), v * std::sin(theta)};
-        AddParticle(5, false, 0, &pos, nullptr, &vel, 0.4f, scale, 0.1f, theta, 0.0f, 0.2f, 0.0f, kWhite, mask);
+        AddParticle(PARTICLE_SMOKE, false, 0, &pos, nullptr, &vel, 0.4f, scale, 0.1f, theta, 0.0f, 0.2f, 0.0f, kWhite,
+                    mask);
     }
     const plat::Vec2 at{x, y};
-    AddParticle(1, false, 1, &at, nullptr, nullptr, 0.5f, 2.0f, -0.4f, 0.0f, 1.6f, 0.1f, 0.1f, 0xAAFFFFFFu, mask);
+    AddParticle(PARTICLE_TWINKLE, false, 1, &at, nullptr, nullptr, 0.5f, 2.0f, -0.4f, 0.0f, 1.6f, 0.1f, 0.1f,
+                0xAAFFFFFFu, mask);
 }
 
 void CParticleManager::EmitSplinters(float x, float y, uint8_t mask) {
@@ -149,8 +154,8 @@ void CParticleManager::EmitSplinters(float x, float y, uint8_t mask) {
         const float rotation = R(0.0f, 2.0f);
         const plat::Vec2 pos{x, y};
         const plat::Vec2 vel{vx, vy};
-        AddParticle(6, false, frame, &pos, nullptr, &vel, lifetime, scale, 0.1f, rotation, 0.0f, 0.4f, 0.1f, kWhite,
-                    mask);
+        AddParticle(PARTICLE_SPLINTER, false, frame, &pos, nullptr, &vel, lifetime, scale, 0.1f, rotation, 0.0f, 0.4f,
+                    0.1f, kWhite, mask);
     }
     for (int i = 0; i < 4; ++i) {
         const float theta = R(0.0f, kTurn);
@@ -159,17 +164,18 @@ void CParticleManager::EmitSplinters(float x, float y, uint8_t mask) {
         const float scale = R(0.5f, 0.8f);
         const plat::Vec2 pos{x + d * std::cos(theta), y + d * std::sin(theta)};
         const plat::Vec2 vel{v * std::cos(theta), v * std::sin(theta)};
-        AddParticle(6, false, 2, &pos, nullptr, &vel, 0.4f, scale, 0.1f, theta, 0.0f, 0.2f, 0.0f, kWhite, mask);
+        AddParticle(PARTICLE_SPLINTER, false, 2, &pos, nullptr, &vel, 0.4f, scale, 0.1f, theta, 0.0f, 0.2f, 0.0f,
+                    kWhite, mask);
     }
 }
 
 void CParticleManager::EmitColourBurst(float x, float y, uint8_t mask) {
     const uint32_t c1 = RandomOpaqueColour();
     const uint32_t c2 = RandomOpaqueColour();
-    AddStill(*this, x, y, Still{11, 0.6f, 0.8f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, c1, mask);
+    AddStill(*this, x, y, Still{PARTICLE_RAYS, 0.6f, 0.8f, -0.3f, 0.0f, 0.5f, 0.3f, 0.1f}, c1, mask);
     const plat::Vec2 lift{0.0f, 50.0f};
     struct Group { int anim; float scaleLo, scaleHi; uint32_t colour; };
-    for (const Group& g : {Group{2, 1.0f, 2.4f, c1}, Group{1, 0.6f, 2.0f, c2}}) {
+    for (const Group& g : {Group{PARTICLE_SPARK, 1.0f, 2.4f, c1}, Group{PARTICLE_TWINKLE, 0.6f, 2.0f, c2}}) {
         for (int i = 0; i < 20; ++i) {
             const float theta = R(0.0f, kTurn);
             const float d = R(0.0f, 20.0f);
@@ -193,12 +199,12 @@ void CParticleManager::EmitSwirl(float x, float y, uint32_t colour, uint8_t mask
         const float rotationSpeed = R(-1.0f, 1.0f);
         const plat::Vec2 pos{x, y};
         const plat::Vec2 vel{0.0f, -rise};
-        AddParticle(9, false, 0, &pos, nullptr, &vel, 1.4f, scale, -0.4f, rotation, rotationSpeed, 0.5f, 0.1f, colour,
-                    mask);
+        AddParticle(PARTICLE_SWIRL, false, 0, &pos, nullptr, &vel, 1.4f, scale, -0.4f, rotation, rotationSpeed, 0.5f,
+                    0.1f, colour, mask);
     }
     const float rotation = R(0.0f, 3.14f);
     const float rotationSpeed = R(-1.0f, 1.0f);
     const plat::Vec2 at{x, y};
-    AddParticle(10, false, 0, &at, nullptr, nullptr, 0.6f, 0.4f, 0.7f, rotation, rotationSpeed, 0.5f, 0.0f, colour,
-                mask);
+    AddParticle(PARTICLE_FLASH, false, 0, &at, nullptr, nullptr, 0.6f, 0.4f, 0.7f, rotation, rotationSpeed, 0.5f,
+                0.0f, colour, mask);
 }

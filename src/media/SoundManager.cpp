@@ -22,6 +22,13 @@ constexpr int kMaxBuffers = 64;
 // and are decoded as they play. The effects, all well under this, are held decoded, ready at once.
 constexpr size_t kStreamAboveBytes = 1024 * 1024;
 
+// Copies (every buffer after the first) first get a different value so that the final one is
+// taken for certain; at the minimum that first value is out of range and simply refused.
+void SetBufferVolume(plat::SoundBuffer& buffer, bool isCopy, int32_t volume) {
+    if (isCopy) buffer.SetVolume(volume - 1);
+    buffer.SetVolume(volume);
+}
+
 bool StatusSaysPlaying(uint32_t status) {
     return status != 0 && status != DSBSTATUS_BUFFERLOST && status != DSBSTATUS_TERMINATED;
 }
@@ -189,10 +196,7 @@ void CSoundManager::SetBuffersVolume(SoundRecord& record, int32_t volume, bool f
     for (size_t k = 0; k < record.m_buffers.size(); ++k) {
         plat::SoundBuffer* buffer = record.m_buffers[k].get();
         if (buffer == nullptr || (!force && BufferPlays(*buffer))) continue;
-        // Copies first get a different value so that the final one is taken for certain; at the
-        // minimum that first value is out of range and simply refused.
-        if (k > 0) buffer->SetVolume(volume - 1);
-        buffer->SetVolume(volume);
+        SetBufferVolume(*buffer, k > 0, volume);
     }
 }
 
@@ -206,8 +210,7 @@ void CSoundManager::ApplyParams(int i, bool force) {
     for (size_t k = 0; k < record.m_buffers.size(); ++k) {
         plat::SoundBuffer* buffer = record.m_buffers[k].get();
         if (buffer == nullptr || (!force && BufferPlays(*buffer))) continue;
-        if (k > 0) buffer->SetVolume(volume - 1);
-        buffer->SetVolume(volume);
+        SetBufferVolume(*buffer, k > 0, volume);
         buffer->SetFrequency(frequency);
         buffer->SetPan(pan);
     }

@@ -97,9 +97,7 @@ std::u16string AdoptSystemFolder(const std::string& nativeFolder) {
     std::string native = nativeFolder;
     while (native.size() > 1 && native.back() == '/') native.pop_back();
     if (native != "/") native += '/';
-    std::u16string game = Utf8ToUtf16(native);
-    for (char16_t& c : game)
-        if (c == u'/') c = u'\\';
+    const std::u16string game = GamePath(native);
     std::lock_guard<std::mutex> lock(g_folderMutex);
     // The latest word on a stand-in holds: the environment may have changed since.
     auto same = std::find_if(g_systemFolders.begin(), g_systemFolders.end(),
@@ -115,6 +113,13 @@ std::string NativePath(const char16_t* gamePath) {
 }
 
 std::string NativePath(const std::u16string& gamePath) { return ResolveNative(gamePath); }
+
+std::u16string GamePath(const std::string& nativePath) {
+    std::u16string path = Utf8ToUtf16(nativePath);
+    for (char16_t& c : path)
+        if (c == u'/') c = u'\\';
+    return path;
+}
 
 FILE* OpenFile(const char16_t* gamePath, const char* mode) {
     if (!gamePath || !*gamePath || !mode || !*mode) return nullptr;
@@ -328,10 +333,7 @@ std::string NativeExecutablePath() {
 std::u16string ExecutablePath() {
     const std::string native = NativeExecutablePath();
     if (native.empty()) return {};
-    std::u16string path = Utf8ToUtf16(native);
-    for (char16_t& c : path)
-        if (c == u'/') c = u'\\';
-    return path;
+    return GamePath(native);
 }
 
 std::u16string ExecutableFolder() {

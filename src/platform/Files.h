@@ -20,6 +20,9 @@ std::u16string AdoptSystemFolder(const std::string& nativeFolder);
 // the folder's own bytes; the rest, which the game built, becomes UTF-8 with '\' mapped to '/'.
 std::string NativePath(const char16_t* gamePath);
 std::string NativePath(const std::u16string& gamePath);
+// The game's form of a native path the game may build on: UTF-16 with '/' mapped to '\'. A folder
+// the system names goes through AdoptSystemFolder instead, which keeps bytes this cannot carry.
+std::u16string GamePath(const std::string& nativePath);
 
 // fopen with the game's path; mode as for fopen ("rb", "wb", "ab", ...). Null on failure. A mode
 // that writes never follows a symlink at the path: it fails instead.

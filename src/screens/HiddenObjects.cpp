@@ -14,6 +14,7 @@
 #include "base/GameRand.h"
 #include "base/InputState.h"
 #include "base/TickTable.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "media/ParticleManager.h"
 #include "media/SpriteInstance.h"
@@ -33,7 +34,7 @@ float RandomUnit() { return static_cast<float>(GameRand()) / static_cast<float>(
 float RandomIn(float a, float b) { return a + (b - a) * RandomUnit(); }
 
 int HiddenObjectCount(const SpriteCollection& picture) {
-    const AnimationFrame* step = picture.FindStep(0, 0);
+    const AnimationFrame* step = picture.FindStep(PICTURE_ANIM, 0);
     return step ? step->hitPointCount : 0;
 }
 
@@ -87,13 +88,13 @@ HitPoint CBack::CurrentTarget() const {
     // After the last find there is no target; reading past the order would name a stale object.
     const int n = std::min(HiddenObjectCount(m_sprites), MAX_HIDDEN_OBJECTS);
     if (m_found < 0 || m_found >= m_toFind || m_found >= n) return {};
-    return m_sprites.GetHitPoint(0, 0, m_objectOrder[static_cast<size_t>(m_found)]);
+    return m_sprites.GetHitPoint(PICTURE_ANIM, 0, m_objectOrder[static_cast<size_t>(m_found)]);
 }
 
 bool CBack::HiddenObjectsClick(int x, int y) {
     if (g_controlsManager.m_inputCaptured || g_leftButton != BUTTON_PRESSED) return false;
     m_playSound(SND_CLICK, 0);
-    if (InHintButton(1, 0, x, y)) {
+    if (InHintButton(MG_ANIM_BUTTONS, 0, x, y)) {
         if (m_hintCharge >= m_hintCost && m_frame == 0) ShowMiniGameHint(-1, -1);
         else m_playSound(SND_REFUSE, 0);
         return false;
@@ -213,25 +214,25 @@ void CBack::RenderHiddenObjects() {
     const uint32_t hud = MiniGameWhite(a);
     SpriteCollection* mg = &m_mgSprites;
 
-    SpriteCollection::DrawFrame(&m_sprites, 0, 0, 0, 0, 0xFFFFFFFFu);
+    SpriteCollection::DrawFrame(&m_sprites, 0, 0, PICTURE_ANIM, 0, 0xFFFFFFFFu);
     g_particleManager.RenderParticles(4, true);
-    SpriteCollection::DrawFrame(mg, 0, 0, 0, 0, hud);
-    SpriteCollection::DrawFrame(mg, 0, 0, 0, 2, hud);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_HO_PANEL, 0, hud);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_HO_PANEL, 2, hud);
     DrawObjectPreview();
 
-    SpriteCollection::DrawFrame(mg, 0, 0, 1, 2, hud);
-    DrawGaugeFill(1, 0, hud);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_BUTTONS, 2, hud);
+    DrawGaugeFill(MG_ANIM_BUTTONS, 0, hud);
     EnableAdditiveBlend(m_pDevice);
     if (m_hintCharge >= m_hintCost)
-        SpriteCollection::DrawFrame(mg, 0, 0, 1, 0, MiniGameWhite((0.6f + 0.4f * std::cos(2.0f * m_time)) * a));
-    SpriteCollection::DrawFrame(mg, 0, 0, 0, 3, hud);
+        SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_BUTTONS, 0, MiniGameWhite((0.6f + 0.4f * std::cos(2.0f * m_time)) * a));
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_HO_PANEL, 3, hud);
     DisableAdditiveBlend(m_pDevice);
-    SpriteCollection::DrawFrame(mg, 0, 0, 0, 1, hud);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_HO_PANEL, 1, hud);
 
     if (m_toFind >= 2) {
         const int step = 325 / (m_toFind - 1);
         for (int i = m_toFind - 1; i >= 0; --i)
-            SpriteCollection::DrawFrame(mg, static_cast<float>(295 + step * i), 743.0f, 2, 0,
+            SpriteCollection::DrawFrame(mg, static_cast<float>(295 + step * i), 743.0f, MG_ANIM_TRAY_ITEM, 0,
                                         i < m_found ? hud : EMPTY_SLOT_COLOUR);
     }
     DrawMenuButton(a, g_controlsManager.m_openLayers.empty() ? -1 : 1);

@@ -18,6 +18,7 @@
 #include "base/Settings.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "media/ParticleManager.h"
@@ -36,7 +37,6 @@ constexpr unsigned kLabelFlags = 0x22;       // centred across and down
 constexpr unsigned kGreetingFlags = 0x12;    // centred on its baseline
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-enum : int { ANIM_SCENE = 0, ANIM_ORNAMENT = 1, ANIM_FOREGROUND = 2, ANIM_SPOTS = 3, ANIM_EMBLEM = 4 };
 enum : int { SPOT_PLAYERS = 0, SPOT_SCORES = 1, SPOT_PLAY = 2, SPOT_OPTIONS = 3, SPOT_EXIT = 4 };
 
 struct SpotLabel {
@@ -121,8 +121,8 @@ void CBack::EmitMenuParticles() {
         const float scaleSpeed = RandRange(0.6f, 1.2f);
         const float rotation = RandRange(-1.0f, 1.0f);
         const float rotationSpeed = RandRange(-0.4f, 0.4f);
-        g_particleManager.AddParticle(25, false, frame, &p, nullptr, &velocity, life, scale, scaleSpeed, rotation,
-                                      rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 2);
+        g_particleManager.AddParticle(PARTICLE_DRIFT, false, frame, &p, nullptr, &velocity, life, scale, scaleSpeed,
+                                      rotation, rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 2);
     }
     if (TickFired(400)) {
         // Two rays from one point, turned half a circle apart.
@@ -132,7 +132,7 @@ void CBack::EmitMenuParticles() {
             const float scale = RandRange(2.6f, 3.4f);
             const float rotation = RandRange(-0.5f, 0.5f) + (ray == 1 ? kPi : 0.0f);
             const float rotationSpeed = RandRange(-0.2f, 0.2f);
-            g_particleManager.AddParticle(14, false, 1, &at, nullptr, nullptr, life, scale, 0.6f, rotation,
+            g_particleManager.AddParticle(PARTICLE_LIGHT, false, 1, &at, nullptr, nullptr, life, scale, 0.6f, rotation,
                                           rotationSpeed, 0.4f, 0.6f, 0x88FFFFFFu, 4);
         }
     }
@@ -145,7 +145,7 @@ void CBack::UpdateMainMenu(float dt) {
     if (m_layers.layersOpen() == 0) {
         int hovered = -1;
         for (int i = 0; i < MENU_SPOT_COUNT; ++i) {
-            const CRectXYWH r = m_sprites.GetFrameRect(ANIM_SPOTS, i);
+            const CRectXYWH r = m_sprites.GetFrameRect(MENU_ANIM_SPOTS, i);
             float& glow = m_menuGlow[i];
             const bool under = PointInRect(g_mouseX, g_mouseY, r.x, r.y, r.w, r.h);
             if (under) {
@@ -158,8 +158,8 @@ void CBack::UpdateMainMenu(float dt) {
                 const plat::Vec2 at{r.x + 10.0f + RandRange(0.0f, static_cast<float>(r.w - 20)),
                                     r.y + 10.0f + RandRange(0.0f, static_cast<float>(r.h - 20))};
                 const float scale = RandRange(0.6f, 0.8f);
-                g_particleManager.AddParticle(1, false, 0, &at, nullptr, nullptr, 1.0f, scale, 0.2f, 0.0f, 0.0f, 0.4f,
-                                              0.4f, 0x66FFFFFFu, 0x40);
+                g_particleManager.AddParticle(PARTICLE_TWINKLE, false, 0, &at, nullptr, nullptr, 1.0f, scale, 0.2f,
+                                              0.0f, 0.0f, 0.4f, 0.4f, 0x66FFFFFFu, 0x40);
             }
             if (m_menuClicked[i]) glow = std::max(-1.0f, glow - kGlowSpeed * dt);
             else if (glow < 0.0f) glow = std::min(0.0f, glow + kGlowSpeed * dt);
@@ -239,8 +239,8 @@ void CBack::BuildMenuMatrix(plat::Matrix& out) const {
 
 void CBack::DrawBand(int frame, float y, float speed) {
     const float m = static_cast<float>(BandScrollOffset(m_time, speed));
-    SpriteCollection::DrawFrame(&m_sprites, -m, y, ANIM_SCENE, frame, kWhite);
-    SpriteCollection::DrawFrame(&m_sprites, 1024.0f - m, y, ANIM_SCENE, frame, kWhite);
+    SpriteCollection::DrawFrame(&m_sprites, -m, y, MENU_ANIM_SCENE, frame, kWhite);
+    SpriteCollection::DrawFrame(&m_sprites, 1024.0f - m, y, MENU_ANIM_SCENE, frame, kWhite);
 }
 
 void CBack::RenderMainMenu() {
@@ -250,7 +250,7 @@ void CBack::RenderMainMenu() {
     if (m_pDevice) m_pDevice->SetTransform(plat::TransformType::World, world);
 
     SetSpriteTransform(SpriteScaling(2.0f));
-    SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, ANIM_SCENE, 0, kWhite);
+    SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, MENU_ANIM_SCENE, 0, kWhite);
     SetSpriteTransform(g_matIdentity);
 
     DrawBand(6, 284.0f, 15.0f);
@@ -258,34 +258,34 @@ void CBack::RenderMainMenu() {
     DrawBand(1, 718.0f, 60.0f);
     DrawBand(2, 768.0f, 90.0f);
     g_particleManager.RenderParticles(4, true);
-    SpriteCollection::DrawFrame(&m_sprites, 512.0f, 185.0f, ANIM_EMBLEM, 0, kWhite);
+    SpriteCollection::DrawFrame(&m_sprites, 512.0f, 185.0f, MENU_ANIM_EMBLEM, 0, kWhite);
 
     const plat::Vec2 p = MenuEmitterPoint(m_time);
-    DrawSwung(ANIM_ORNAMENT, OrnamentFrame(m_time), -0.2f * std::sin(1.5f * m_time) * std::sin(0.5f * m_time), p.x, p.y);
+    DrawSwung(MENU_ANIM_ORNAMENT, OrnamentFrame(m_time), -0.2f * std::sin(1.5f * m_time) * std::sin(0.5f * m_time), p.x, p.y);
     g_particleManager.RenderParticles(2, false);
     DrawBand(3, 768.0f, 120.0f);
     DrawBand(4, 768.0f, 180.0f);
 
     for (int i = 0; i < MENU_SPOT_COUNT; ++i)
-        SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, ANIM_SPOTS, i,
+        SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, MENU_ANIM_SPOTS, i,
                                     m_menuClicked[i] ? HotSpotGrey(m_menuGlow[i]) : kWhite);
     EnableAdditiveBlend(m_pDevice);
     for (int i = 0; i < MENU_SPOT_COUNT; ++i)
         if (!m_menuClicked[i] && m_menuGlow[i] > 0.0f)
-            SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, ANIM_SPOTS, i, WhiteAlpha(OpacityByte(m_menuGlow[i])));
+            SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, MENU_ANIM_SPOTS, i, WhiteAlpha(OpacityByte(m_menuGlow[i])));
     DisableAdditiveBlend(m_pDevice);
 
     for (int i = 0; i < MENU_SPOT_COUNT; ++i) {
         TexturedFont* font = *kLabels[i].font;
         if (!font) continue;
-        const CRectXYWH r = m_sprites.GetFrameRect(ANIM_SPOTS, i);
+        const CRectXYWH r = m_sprites.GetFrameRect(MENU_ANIM_SPOTS, i);
         const uint32_t colour = m_menuClicked[i] ? HotSpotGrey(m_menuGlow[i]) : kWhite;
         font->DrawStringFitIdx(kLabels[i].string, r.x + r.w / 2, r.y + r.h / 2 + HotSpotLabelShift(m_menuClicked[i] != 0, m_menuGlow[i]),
                                r.w - 20, kLabelFlags, colour);
     }
 
     SetSpriteTransform(g_matIdentity);
-    SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, ANIM_FOREGROUND, 0, kWhite);
+    SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, MENU_ANIM_FOREGROUND, 0, kWhite);
     if (g_currentUser >= 0 && !m_layers.inputCaptured() && g_pFontMed)
         g_pFontMed->DrawStringIdx(STR_GREETING, 512, 20, kGreetingFlags, kWhite);
     g_particleManager.RenderParticles(0x40, true);

@@ -14,6 +14,7 @@
 #include "base/SaveData.h"
 #include "base/AdditiveBlend.h"
 #include "base/WideFormat.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "base/content/StringIds.h"
 #include "media/ParticleManager.h"
@@ -100,9 +101,9 @@ void CBack::UpdateMiniGame(float dt) {
     const int kind = MiniGameKind(m_state);
     if (m_phase == -1) {
         char16_t line[MAX_PATH_CHARS];
-        FormatW(line, MAX_PATH_CHARS, u"%s %d", StringAt(11), m_chapter + 1);
+        FormatW(line, MAX_PATH_CHARS, u"%s %d", StringAt(STR_CHAPTER), m_chapter + 1);
         AddStillText(g_pFontMed, line, 512.0f, 369.0f);
-        AddStillText(g_pFontOrange, StringAt(121 + m_chapter), 512.0f, 399.0f);
+        AddStillText(g_pFontOrange, StringAt(STR_CHAPTER_TITLE_1 + m_chapter), 512.0f, 399.0f);
         m_timer = 0.0f;
         m_phase = 0;
         RunMiniGameStartActions();
@@ -233,7 +234,7 @@ void CBack::StartMiniGameWin() {
     m_timer = 0.0f;
     m_phase = 1;
     g_particleManager.EmitBurst(512.0f, 384.0f, 0xFFFFFFFFu, 64);
-    AddStillText(g_pFontOrange, StringAt(10), 512.0f, 384.0f);
+    AddStillText(g_pFontOrange, StringAt(STR_WELL_DONE), 512.0f, 384.0f);
     g_pSoundManager.StopGroup("music", true, true);
     if (!g_pSoundManager.IsPlaying(SND_WIN)) m_playSound(SND_WIN, 0);
 }
@@ -282,7 +283,7 @@ void CBack::UpdateMiniGameMenuButton(float dt, float time) {
             m_hintKind = 0;
         }
     }
-    const CRectXYWH box = m_mgSprites.GetFrameRect(1, 1);
+    const CRectXYWH box = m_mgSprites.GetFrameRect(MG_ANIM_BUTTONS, 1);
     float& glow = m_menuGlow[0];
     if (m_phase == 0 && MouseInRectXYWH(box)) {
         if (glow < 1.0f) {
@@ -305,17 +306,17 @@ void CBack::UpdateMiniGameMenuButton(float dt, float time) {
 void CBack::DrawHintPointer(float px, float py, float time, uint32_t colour) const {
     SpriteCollection* ui = &g_controlsManager.m_sprites;
     const float s = 5.0f * std::sin(2.0f * time);
-    SpriteCollection::DrawFrame(ui, px + 15.0f + s, py + 15.0f + s, 12, 2, colour);
+    SpriteCollection::DrawFrame(ui, px + 15.0f + s, py + 15.0f + s, UI_ANIM_HINT_MARKS, 2, colour);
     const int blink = static_cast<int>(std::floor(0.8f * std::sin(6.0f * time) + 1.0f));
-    SpriteCollection::DrawFrame(ui, px + 40.0f + s, py + 40.0f + s, 12, blink, colour);
+    SpriteCollection::DrawFrame(ui, px + 40.0f + s, py + 40.0f + s, UI_ANIM_HINT_MARKS, blink, colour);
 }
 
 void CBack::DrawMenuButton(float alpha, int labelShift) const {
     SpriteCollection* mg = const_cast<SpriteCollection*>(&m_mgSprites);
     const uint32_t c = MiniGameWhite(alpha);
-    const CRectXYWH box = m_mgSprites.GetFrameRect(1, 1);
-    if (!g_controlsManager.m_openLayers.empty()) SpriteCollection::DrawFrame(mg, 0, 0, 1, 3, c);
-    else SpriteCollection::DrawFrame(mg, 0, 0, 1, 1, MiniGameWhite(m_menuGlow[0] * alpha));
+    const CRectXYWH box = m_mgSprites.GetFrameRect(MG_ANIM_BUTTONS, 1);
+    if (!g_controlsManager.m_openLayers.empty()) SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_BUTTONS, 3, c);
+    else SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_BUTTONS, 1, MiniGameWhite(m_menuGlow[0] * alpha));
     if (g_pFontMed)
         g_pFontMed->DrawStringIdx(STR_MENU_BUTTON, box.x + box.w / 2, box.y + box.h / 2 + labelShift, TEXT_CENTER | TEXT_VCENTER, c);
 }
@@ -333,17 +334,17 @@ void CBack::DrawGaugeFill(int anim, int frame, uint32_t colour) {
 void CBack::RenderMiniGameHud(float time, float alpha) {
     SpriteCollection* mg = &m_mgSprites;
     const uint32_t c = MiniGameWhite(alpha);
-    SpriteCollection::DrawFrame(mg, 0, 0, 3, 0, c);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_TILE_PANEL, 0, c);
     DrawMenuButton(alpha, -static_cast<int>(std::ceil(m_menuGlow[0])));
-    SpriteCollection::DrawFrame(mg, 0, 0, 3, 1, c);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_TILE_PANEL, 1, c);
 
-    DrawGaugeFill(3, 2, c);
+    DrawGaugeFill(MG_ANIM_TILE_PANEL, 2, c);
     if (m_hintCharge >= m_hintCost) {
         EnableAdditiveBlend(m_pDevice);
-        SpriteCollection::DrawFrame(mg, 0, 0, 3, 2, MiniGameWhite((0.6f + 0.4f * std::cos(2.0f * time)) * alpha));
+        SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_TILE_PANEL, 2, MiniGameWhite((0.6f + 0.4f * std::cos(2.0f * time)) * alpha));
         DisableAdditiveBlend(m_pDevice);
     }
-    SpriteCollection::DrawFrame(mg, 0, 0, 3, 3, c);
+    SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_TILE_PANEL, 3, c);
 
     if (m_hintKind == 0) return;
     const float markAlpha = std::fmin(2.0f * m_hintMarkTimer, 1.0f) * alpha;
@@ -353,7 +354,7 @@ void CBack::RenderMiniGameHud(float time, float alpha) {
         plat::Matrix turn;
         plat::MatrixAffineTransformation2D(&turn, 1.0f, nullptr, time, &p);
         if (g_pSprite) g_pSprite->SetTransform(turn);
-        SpriteCollection::DrawFrame(mg, 0, 0, 4, 4, m);
+        SpriteCollection::DrawFrame(mg, 0, 0, MG_ANIM_TILES, 4, m);
         if (g_pSprite) g_pSprite->SetTransform(g_matIdentity);
         g_stringsManager.SetString(STR_SCRATCH, u"x%d", std::abs(m_hintKind));
         if (g_pFontMed)

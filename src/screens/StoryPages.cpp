@@ -12,6 +12,7 @@
 #include "base/SaveData.h"
 #include "base/TickTable.h"
 #include "base/WideFormat.h"
+#include "base/content/AnimIds.h"
 #include "base/content/StringIds.h"
 #include "media/TexturedFont.h"
 #include "screens/Back.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kSpeechBoxAnim = 14;
 constexpr unsigned kTextFlags = 0x149;      // wrapped and justified
 constexpr unsigned kPromptFlags = 0x12;     // centred on its baseline
 constexpr uint32_t kPromptColour = 0xFFECF7FBu;
@@ -90,7 +90,7 @@ void CBack::EndStoryOnFailedPage() {
     m_requestGameState(GAME_STATE_BOOK, 0, 0, TRANSITION_FADE);
 }
 
-bool CBack::StoryPageShown() const { return m_frame >= 0 && m_frame < m_sprites.GetFrameCount(0); }
+bool CBack::StoryPageShown() const { return m_frame >= 0 && m_frame < m_sprites.GetFrameCount(STORY_ANIM_PAGES); }
 
 void CBack::UpdateStory(float dt) {
     const int pages = m_state == BACK_INTRO ? STORY_INTRO_PAGES : STORY_ENDING_PAGES;
@@ -105,7 +105,7 @@ void CBack::UpdateStory(float dt) {
         ++m_frame;
         ++m_textCounter;
         m_timer = 0.0f;
-        if (m_frame < m_sprites.GetFrameCount(0)) return;
+        if (m_frame < m_sprites.GetFrameCount(STORY_ANIM_PAGES)) return;
         --m_textCounter;
         --m_frame;
         m_phase = 1;
@@ -144,7 +144,7 @@ void CBack::DrawStoryText(int k, uint32_t alphaByte) {
     if (!StoryTextBox(intro, k, box) || !g_pFontComic) return;
     const int string = (intro ? STR_INTRO_1 : STR_ENDING_1) + k;
     const int h = g_pFontComic->MeasureStringBox(string, box.w).h;
-    DrawFrame9(&g_controlsManager.m_sprites, kSpeechBoxAnim, box.x, box.y, box.w, h, WhiteAlpha(alphaByte));
+    DrawFrame9(&g_controlsManager.m_sprites, UI_ANIM_SPEECH, box.x, box.y, box.w, h, WhiteAlpha(alphaByte));
     g_pFontComic->DrawStringBox(string, box.x, box.y, box.w, h, kTextFlags, alphaByte << 24);
 }
 
@@ -153,15 +153,15 @@ void CBack::RenderStory() {
     const bool shown = StoryPageShown();
     if (m_phase == 0) {
         if (shown) {
-            for (int f = 0; f < m_frame; ++f) SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, 0, f, 0xFFFFFFFFu);
-            SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, 0, m_frame, WhiteAlpha(OpacityByte(m_timer)));
+            for (int f = 0; f < m_frame; ++f) SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, STORY_ANIM_PAGES, f, 0xFFFFFFFFu);
+            SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, STORY_ANIM_PAGES, m_frame, WhiteAlpha(OpacityByte(m_timer)));
         }
         if (m_timer < 1.0f && m_frame > 0 && k - 1 >= 0) DrawStoryText(k - 1, OpacityByte(1.0f - m_timer));
         DrawStoryText(k, OpacityByte(m_timer));
     } else if (m_phase == 1) {
         const uint32_t alpha = OpacityByte(1.0f - m_timer);
         if (shown)
-            for (int f = 0; f <= m_frame; ++f) SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, 0, f, WhiteAlpha(alpha));
+            for (int f = 0; f <= m_frame; ++f) SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, STORY_ANIM_PAGES, f, WhiteAlpha(alpha));
         DrawStoryText(k, alpha);
     }
     if (m_timer >= 1.0f && g_pFontSmall)

@@ -10,6 +10,7 @@
 #include "base/ErrorLog.h"
 #include "base/GameRand.h"
 #include "base/InputState.h"
+#include "base/content/AnimIds.h"
 #include "base/content/SoundIds.h"
 #include "media/ParticleManager.h"
 #include "screens/Back.h"
@@ -91,7 +92,7 @@ bool CBack::TileAt(int x, int y, int& col, int& row) const {
 
 bool CBack::SwapTilesClick(int x, int y) {
     if (g_leftButton != BUTTON_PRESSED) return false;
-    if (InHintButton(3, 2, x, y)) {
+    if (InHintButton(MG_ANIM_TILE_PANEL, 2, x, y)) {
         if (m_hintCharge >= m_hintCost) {
             if (ShowMiniGameHint(-1, -1)) return true;
         } else {
@@ -129,7 +130,7 @@ bool CBack::RotateTilesClick(int x, int y) {
     int c, r;
     if (g_leftButton == BUTTON_PRESSED) {
         m_playSound(SND_CLICK, 0);
-        if (InHintButton(3, 2, x, y) && m_hintCharge >= m_hintCost && ShowMiniGameHint(-1, -1)) return true;
+        if (InHintButton(MG_ANIM_TILE_PANEL, 2, x, y) && m_hintCharge >= m_hintCost && ShowMiniGameHint(-1, -1)) return true;
         if (TileAt(x, y, c, r)) {
             SBackTile& t = m_tileCells[static_cast<size_t>(c)][static_cast<size_t>(r)];
             if (t.state == BACK_TILE_FREE) t.state = BACK_TILE_TURN_RIGHT;
@@ -313,7 +314,7 @@ void CBack::RenderTileGame() {
     SpriteCollection* mg = &m_mgSprites;
     const bool won = m_phase >= 1;
     const uint32_t grey = won ? static_cast<uint32_t>((0.6f + 0.4f * std::fmin(m_timer, 1.0f)) * 255.0f) : 153u;
-    SpriteCollection::DrawFrame(&m_sprites, 0, 0, 0, 0, MiniGameGrey(grey));
+    SpriteCollection::DrawFrame(&m_sprites, 0, 0, PICTURE_ANIM, 0, MiniGameGrey(grey));
 
     const int n = m_columns, cell = m_cellPx;
     const float h = static_cast<float>(cell / 2);
@@ -327,7 +328,7 @@ void CBack::RenderTileGame() {
         if (g_pSprite) g_pSprite->SetTransform(g_matIdentity);
     };
     auto frameAt = [&](float x, float y, uint32_t colour) {
-        SpriteCollection::DrawFrame(mg, x, y, 4, m_tileFrameOffset, colour);
+        SpriteCollection::DrawFrame(mg, x, y, MG_ANIM_TILES, m_tileFrameOffset, colour);
     };
     auto fadeInto = [&](const SBackTile& t, float x, float y) {
         DrawTilePiece(t.piece, x, y, MiniGameGrey(static_cast<uint32_t>((1.0f - 0.4f * t.timer) * 255.0f)));
@@ -383,10 +384,10 @@ void CBack::RenderTileGame() {
         const float dx = static_cast<float>(TILE_GRID_LEFT + m_selectedCell.x * cell);
         const float dy = static_cast<float>(TILE_GRID_TOP + m_selectedCell.y * cell);
         const SBackTile& t = m_tileCells[static_cast<size_t>(m_selectedCell.x)][static_cast<size_t>(m_selectedCell.y)];
-        SpriteCollection::DrawFrame(mg, dx, dy, 4, m_tileFrameOffset + 1, 0xFFFFFFFFu);
+        SpriteCollection::DrawFrame(mg, dx, dy, MG_ANIM_TILES, m_tileFrameOffset + 1, 0xFFFFFFFFu);
         EnableAdditiveBlend(m_pDevice);
         DrawTilePiece(t.piece, dx, dy, MiniGameWhite(0.2f + 0.2f * std::sin(4.0f * m_time)));
-        SpriteCollection::DrawFrame(mg, dx, dy, 4, m_tileFrameOffset + 1, MiniGameWhite(0.6f + 0.4f * std::sin(4.0f * m_time)));
+        SpriteCollection::DrawFrame(mg, dx, dy, MG_ANIM_TILES, m_tileFrameOffset + 1, MiniGameWhite(0.6f + 0.4f * std::sin(4.0f * m_time)));
         DisableAdditiveBlend(m_pDevice);
     }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/content/AnimIds.h"
 #include "base/content/StringIds.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
@@ -40,11 +41,9 @@ constexpr int TEXT_KIND_FLOATING = 5;
 constexpr int FONT_FIRST_LINE = 1, FONT_OTHER_LINES = 2;
 constexpr float TEXT_HOLD_SECONDS = 4.0f;
 
-constexpr int GLOW_ANIM = 14;
 constexpr uint8_t GLOW_MASK = 64;
 constexpr int GLOW_PERIOD_MS = 400;
 constexpr int BLINK_PERIOD_MS = 1000;
-constexpr int EMBLEM_ANIM = 4;
 
 void AddGroupTexts(const CreditsGroup& group) {
     for (int line = 0; line < group.lines; ++line)
@@ -81,7 +80,7 @@ void AddCreditsParticles() {
         const plat::Vec2 position{512.0f, 374.0f + rPosition / 1638.35f};
         float rotation = rRotation / 32767.0f - 0.5f;
         if (k == 1) rotation += 3.1415927f;
-        g_particleManager.AddParticle(GLOW_ANIM, false, 1, &position, nullptr, nullptr, 1.6f + rLifetime / 40958.75f,
+        g_particleManager.AddParticle(PARTICLE_LIGHT, false, 1, &position, nullptr, nullptr, 1.6f + rLifetime / 40958.75f,
                                       2.6f + rScale / 40958.75f, 0.6f, rotation, rRotationSpeed / 81917.5f - 0.2f,
                                       0.4f, 0.6f, 0x88FFFFFF, GLOW_MASK);
     }
@@ -101,7 +100,7 @@ void UpdateCredits(float dt, double time) {
 void RenderCredits(double time) {
     g_particleManager.RenderParticles(GLOW_MASK, true);
     SpriteCollection::DrawFrame(&g_back.m_sprites, 512.0f, 384.0f + 10.0f * static_cast<float>(std::sin(time)),
-                                EMBLEM_ANIM, 0, 0xFFFFFFFF);
+                                MENU_ANIM_EMBLEM, 0, 0xFFFFFFFF);
     g_playground.DrawEffects(static_cast<float>(time), 0xFF);
     // The prompt blinks once a second.
     if (g_pFontMed)

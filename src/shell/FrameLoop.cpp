@@ -78,7 +78,7 @@ void RenderGameState(double time) {
 void RenderCustomCursor() {
     if (g_mouseOutside || !CustomCursorDrawable()) return;
     SpriteCollection::DrawFrame(&g_controlsManager.m_sprites, static_cast<float>(g_mouseX),
-                                static_cast<float>(g_mouseY), CUSTOM_CURSOR_ANIM, 0, 0xFFFFFFFF);
+                                static_cast<float>(g_mouseY), UI_ANIM_CURSOR, 0, 0xFFFFFFFF);
 }
 
 void RenderPauseOverlay(plat::Device* device) {

@@ -169,6 +169,10 @@ void EnterGameState(int state, int argA, int argB) {
     case GAME_STATE_HIDDEN_OBJECTS:
     case GAME_STATE_SWAP_TILES:
     case GAME_STATE_ROTATE_TILES:
+        // The mini-game states are the screen's states by number.
+        static_assert(int{GAME_STATE_HIDDEN_OBJECTS} == int{BACK_HIDDEN_OBJECTS} &&
+                      int{GAME_STATE_SWAP_TILES} == int{BACK_SWAP_TILES} &&
+                      int{GAME_STATE_ROTATE_TILES} == int{BACK_ROTATE_TILES});
         StopMusic();
         ReportScreenFailure(g_back.ChangeState(state, argA, argB));
         break;

@@ -39,7 +39,7 @@ int NextButtonState(int state, bool down) {
 bool CustomCursorDrawable() {
     // The splash and maker screens come before the setting is known.
     if (!g_customCursor || g_gameState == GAME_STATE_SPLASHES || g_gameState == GAME_STATE_MAKER) return false;
-    const AnimationFrame* step = g_controlsManager.m_sprites.FindStep(CUSTOM_CURSOR_ANIM, 0);
+    const AnimationFrame* step = g_controlsManager.m_sprites.FindStep(UI_ANIM_CURSOR, 0);
     if (!step) return false;
     const auto& sprites = g_controlsManager.m_sprites;
     for (int32_t idx : step->modules) {

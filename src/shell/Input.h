@@ -1,6 +1,7 @@
 // Mouse and keyboard state of the game, and the framework's input and window-message callbacks.
 #pragma once
 #include <cstdint>
+#include "base/content/AnimIds.h"
 #include "platform/Framework.h"
 #include "base/InputState.h"
 
@@ -14,7 +15,6 @@ void UpdateMouseButtons();
 // Drops presses not yet read (a new run of the game starts with none).
 void ForgetMousePresses();
 // The custom cursor's animation in the interface sprites.
-constexpr int CUSTOM_CURSOR_ANIM = 1;
 // True when the game's own cursor is on and can be drawn (its sprite has a texture); only then
 // may the system cursor be hidden.
 bool CustomCursorDrawable();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "base/content/AnimIds.h"
 #include "media/SpriteCollection.h"
 #include "platform/GfxDevice.h"
 #include "platform/Result.h"
@@ -19,11 +20,6 @@ constexpr int32_t LAYER_CLOSE_NOW = 0x80;
 
 enum : int32_t { TOOLTIP_HIDING = -1, TOOLTIP_IDLE = 0, TOOLTIP_SHOWING = 1 };
 enum : int32_t { HINT_HIDDEN = 0, HINT_FADING_IN = 1, HINT_SHOWN = 2, HINT_FADING_OUT = -1 };
-
-// Animations of the interface collection that the manager and other screens reach by index.
-constexpr int UI_ANIM_TOOLTIP_FRAME = 7;
-constexpr int UI_ANIM_OVERLAY = 9;       // frame 0 the darkening, frame 1 the dialog overlay
-constexpr int UI_ANIM_HINT_MARKS = 13;   // frame 9 the arrow, 10 and 11 the side marker
 
 // One panel: a definition read from the interfaces file, or an open copy of one.
 class CLayer {

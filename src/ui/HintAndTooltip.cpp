@@ -170,7 +170,7 @@ void CControlsManager::RenderHint() {
     }
     const int marker = TickPhase(1600) < 0.15f ? 11 : 10;
     SpriteCollection::DrawFrame(&m_sprites, static_cast<float>(x + w + 20), static_cast<float>(y + FloorDiv(h, 2)),
-                                UI_ANIM_HINT_MARKS, marker, H);
+                                UI_ANIM_HINT_ARROW, marker, H);
     const float sx = m_hintArrow[0], sy = m_hintArrow[1], ex = m_hintArrow[2], ey = m_hintArrow[3];
     if (sx != 0.0f && sy != 0.0f && g_pSprite) {
         const float t = std::fabs(std::sin(4.0f * m_time));
@@ -179,7 +179,7 @@ void CControlsManager::RenderHint() {
         plat::Matrix m;
         plat::MatrixAffineTransformation2D(&m, 1.0f, nullptr, rotation, &pos);
         g_pSprite->SetTransform(m);
-        SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, UI_ANIM_HINT_MARKS, 9, H);
+        SpriteCollection::DrawFrame(&m_sprites, 0.0f, 0.0f, UI_ANIM_HINT_ARROW, 9, H);
         g_pSprite->SetTransform(g_matIdentity);
     }
 }

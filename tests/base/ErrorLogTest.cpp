@@ -22,11 +22,7 @@ namespace fs = std::filesystem;
 
 // Game form of a folder: backslashes and a trailing one, as start-up builds g_userFolder.
 std::u16string GameFolder(const fs::path& folder) {
-    std::u16string s = FromUtf8(folder.string());
-    for (char16_t& c : s) {
-        if (c == u'/') c = u'\\';
-    }
-    return s + u"\\";
+    return plat::GamePath(folder.string()) + u"\\";
 }
 
 class ErrorLogTest : public ::testing::Test {

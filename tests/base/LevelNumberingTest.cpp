@@ -30,6 +30,8 @@ TEST(LevelNumbering, BoardOrdinalsCoverEveryLevelFileOnce) {
     for (int level = 0; level < 105; ++level) {
         if (IsNormalLevel(level)) {
             EXPECT_EQ(NormalLevelOrdinal(level), next++) << level;
+            // The board finds its chapter from the ordinal alone.
+            EXPECT_EQ(OrdinalChapter(NormalLevelOrdinal(level)), LevelChapter(level)) << level;
         }
     }
     EXPECT_EQ(next, 84);

@@ -10,6 +10,7 @@
 #include "base/ErrorLog.h"
 #include "base/Paths.h"
 #include "base/WideText.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_folder = pattern;
         WStrCopy(m_saved, MAX_PATH_CHARS, g_userFolder);
-        std::u16string user = FromUtf8(m_folder.string()) + u"/";
-        for (char16_t& c : user)
-            if (c == u'/') c = u'\\';
+        const std::u16string user = plat::GamePath(m_folder.string() + "/");
         WStrCopy(g_userFolder, MAX_PATH_CHARS, user.c_str());
         ClearErrorLog();
     }

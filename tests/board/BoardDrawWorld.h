@@ -18,9 +18,7 @@
 namespace boardtest {
 
 inline std::u16string GamePath(const std::filesystem::path& p) {
-    std::u16string s = FromUtf8(p.string());
-    for (char16_t& c : s) if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p.string());
 }
 
 class BoardDrawWorld {

@@ -9,6 +9,7 @@
 #include "media/SpriteTestSupport.h"
 #include "base/Paths.h"
 #include "base/WideText.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -240,8 +241,7 @@ TEST(LevelLoad, LoadLevelRefusesMissingAndBadFilesAndStaysUnloaded) {
     {
         std::ofstream(root / "levels" / "rect" / "rect1.grd", std::ios::binary).write("\0\0\0", 3);
     }
-    std::u16string data = FromUtf8(root.string());
-    for (char16_t& c : data) if (c == u'/') c = u'\\';
+    const std::u16string data = plat::GamePath(root.string());
     std::copy(data.begin(), data.end(), g_dataFolder);
     g_dataFolder[data.size()] = 0;
     CPlayground board;

@@ -15,15 +15,14 @@
 #include "book/Interlevel.h"
 #include "book/MeshManager.h"
 #include "media/TextureManager.h"
+#include "platform/Files.h"
 #include "platform/HeadlessContext.h"
 
 namespace booktest {
 
 // The game's form of a path: UTF-16 with backslashes.
 inline std::u16string GamePath(const std::filesystem::path& p) {
-    std::u16string s = FromUtf8(p.string());
-    for (char16_t& c : s) if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p.string());
 }
 
 class BookWorld {

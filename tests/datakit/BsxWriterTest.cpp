@@ -138,6 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "more than 255"},
         RefusedCase{"BadFrame", [](BsxWriter& b) { b.AddAnimationFrame(0, 10); }, "animation frame 0"},
         RefusedCase{"NoSteps", [](BsxWriter& b) { b.AddAnimation("ANIM_X", {}); }, "has no step"},
+        RefusedCase{"AnimationAwayFromItsIndex",
+                    [](BsxWriter& b) {
+                        static constexpr AnimName kNames[] = {{0, "ANIM_A"}, {1, "ANIM_B"}};
+                        b.ExpectAnimations(kNames);
+                        b.AddFrameAnimation("ANIM_B", {b.AddPicture(b.AddSheet("s.png"), Solid(1, 1, ~0u), 0, 0)}, 0, 0);
+                        b.AddFrameAnimation("ANIM_A", {0}, 0, 0);
+                    },
+                    "animation 0 must be ANIM_A"},
+        RefusedCase{"ExpectedAnimationMissing",
+                    [](BsxWriter& b) {
+                        static constexpr AnimName kNames[] = {{1, "ANIM_B"}};
+                        b.ExpectAnimations(kNames);
+                        b.AddFrameAnimation("ANIM_A", {b.AddPicture(b.AddSheet("s.png"), Solid(1, 1, ~0u), 0, 0)}, 0, 0);
+                    },
+                    "is missing"},
         RefusedCase{"EmptyId", [](BsxWriter& b) { b.AddFrame({}, {}); b.AddAnimation("", {b.AddAnimationFrame(0, 1)}); }, "empty or used twice"},
         RefusedCase{"SameIdOtherCase",
                     [](BsxWriter& b) {

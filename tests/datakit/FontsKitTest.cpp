@@ -13,6 +13,7 @@
 #include "fonts/GameFonts.h"
 #include "media/StringsManager.h"
 #include "media/TexturedFont.h"
+#include "platform/Files.h"
 #include "platform/Texture.h"
 #include "base/Paths.h"
 #include "base/WideText.h"
@@ -23,10 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::u16string GamePath(const std::string& p) {
-    std::u16string s = FromUtf8(p);
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p);
 }
 
 class FontsKitTest : public ::testing::Test {

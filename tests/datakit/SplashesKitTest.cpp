@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Generators.h"
+#include "platform/Files.h"
 #include "platform/Texture.h"
 #include "screens/Back.h"
 #include "base/Paths.h"
@@ -25,9 +26,7 @@ std::string Bytes(const fs::path& file) {
 }
 
 std::u16string GamePath(const fs::path& p) {
-    std::u16string s = FromUtf8(p.string());
-    for (char16_t& c : s) if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p.string());
 }
 
 class SplashesKitTest : public ::testing::Test {

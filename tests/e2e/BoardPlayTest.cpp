@@ -18,6 +18,7 @@
 #include "base/Profiles.h"
 #include "base/SaveData.h"
 #include "board/BoardEffect.h"
+#include "board/HeadlessPlayer.h"
 #include "board/Playground.h"
 #include "media/ParticleManager.h"
 #include "platform/Framework.h"
@@ -34,8 +35,8 @@ struct MouseStep {
     int button = 0;        // 1 press, -1 release, 0 nothing
 };
 
-// Picks the player's next action from the board as the screen shows it, and turns it into
-// mouse steps one turn each.
+// The test's own clicks (a torch, a dialog page, a hint box), one turn each. The moves come
+// from the headless player, whose inputs go through the same event queue.
 class MousePlayer {
 public:
     explicit MousePlayer(CPlayground& board) : b(board) {}
@@ -43,18 +44,22 @@ public:
     bool Busy() const { return !m_steps.empty(); }
     void Turn() {
         if (m_steps.empty()) return;
-        const MouseStep s = m_steps.front();
+        Inject(m_steps.front());
         m_steps.pop_front();
+    }
+    static void Inject(const MouseStep& s) {
         if (s.x >= 0) plat::InjectMouseMove(s.x, s.y);
         if (s.button != 0) plat::InjectMouseButton(0, s.button > 0);
+    }
+    // One frame of the headless player's input as events: a move, and the press or release.
+    static void Inject(const boardtest::PlayerInput& in) {
+        const int button = in.button == BUTTON_PRESSED ? 1 : in.button == BUTTON_RELEASED ? -1 : 0;
+        Inject(MouseStep{in.x >= 0 ? int(std::lround(in.x)) : -1, in.y >= 0 ? int(std::lround(in.y)) : -1, button});
     }
     void Click(plat::Vec2 at) {
         m_steps.push_back({int(std::lround(at.x)), int(std::lround(at.y)), 1});
         m_steps.push_back({-1, -1, -1});
         m_steps.push_back({});
-    }
-    void Wait(int turns) {
-        for (int i = 0; i < turns; ++i) m_steps.push_back({});
     }
 
     plat::Vec2 Screen(int x, int y) const {
@@ -74,62 +79,6 @@ public:
                !b.FindEffect(EFFECT_SWAP) && !b.FindEffect(EFFECT_ITEM) && !b.FindEffect(EFFECT_BOLT) &&
                !b.FindEffect(EFFECT_CAMERA_TRAVEL);
     }
-
-    int KeySlot() const {
-        for (int s = 0; s < INVENTORY_SLOTS; ++s)
-            if (b.m_inventory[size_t(s)] == TOOL_EXIT_KEY) return s;
-        return -1;
-    }
-    // The key goes onto the open exit once it is on screen.
-    bool UseKey() {
-        const int slot = KeySlot();
-        if (slot < 0 || b.m_percent < 80 || !OnScreen(b.m_exitCell.x, b.m_exitCell.y)) return false;
-        Click({870.0f + 39.0f * slot + 19, 605});
-        Click(Screen(b.m_exitCell.x, b.m_exitCell.y));
-        return true;
-    }
-    // A charged power-up on the piece with the most tiles around it (the shuffle needs none).
-    int UsePowerUp() {
-        const int mode = b.m_mode == MODE_CHAIN ? 1 : 0;
-        for (int j = 0; j < g_unlockedPowerUps && j < POWER_UP_COUNT; ++j) {
-            if (b.m_charge[size_t(j)] < kChargeThresholds[mode][j]) continue;
-            int best = -1, tx = 0, ty = 0;
-            for (int x = 0; x < b.m_width; ++x)
-                for (int y = 0; y < b.m_height; ++y) {
-                    if (!Movable(x, y)) continue;
-                    int n = 0;
-                    for (int i = -1; i <= 1; ++i)
-                        for (int k = -1; k <= 1; ++k) n += TileAt(x + i, y + k);
-                    if (n > best) best = n, tx = x, ty = y;
-                }
-            if (best < 0 && j != TOOL_SHUFFLE) continue;
-            Click(kPowerUpIcons[j]);
-            if (j != TOOL_SHUFFLE) Click(Screen(tx, ty));
-            return j;
-        }
-        return -1;
-    }
-    // The swap that clears the most tiles, then the one that charges the power-ups, then the
-    // longest runs, then the one nearest to what is left to do (the tiles, or the exit with the
-    // key in hand).
-    bool Swap() {
-        float best = -1e9f;
-        int ax = 0, ay = 0, bx = 0, by = 0;
-        for (int x = 0; x < b.m_width; ++x)
-            for (int y = 0; y < b.m_height; ++y)
-                for (const SDirection d : {SDirection{1, 0}, SDirection{0, 1}}) {
-                    const int x2 = x + d.dx, y2 = y + d.dy;
-                    if (!Movable(x, y) || !Movable(x2, y2) || KindAt(x, y) == KindAt(x2, y2)) continue;
-                    const Gain g = SwapGain(x, y, x2, y2);
-                    if (g.pieces == 0) continue;
-                    const float score = 10.0f * g.tiles + g.pieces + 6.0f * g.charges - 2.0f * Distance(x, y);
-                    if (score > best) best = score, ax = x, ay = y, bx = x2, by = y2;
-                }
-        if (best < -1e8f) return false;
-        Click(Screen(ax, ay));
-        Click(Screen(bx, by));
-        return true;
-    }
     // Every torch in view not yet burning gets a click.
     bool LightTorch() {
         for (int t = 0; t < b.m_torchCount; ++t) {
@@ -143,64 +92,8 @@ public:
     }
 
 private:
-    struct Gain { int pieces = 0, tiles = 0, charges = 0; };
-
     CPlayground& b;
     std::deque<MouseStep> m_steps;
-
-    int KindAt(int x, int y) const {
-        const CBoardPiece* p = b.PieceAt(x, y);
-        return p && p->IsColourLike() && p->m_state == PIECE_IDLE ? p->m_kind : -1;
-    }
-    bool Movable(int x, int y) const {
-        const CBoardPiece* p = b.PieceAt(x, y);
-        return KindAt(x, y) >= 0 && p->m_kind != KIND_JOKER && !p->IsFrozenOrLocked() && p->m_scale >= 1 &&
-               !p->m_selected && OnScreen(x, y);
-    }
-    bool TileAt(int x, int y) const {
-        const CBoardCell* c = b.Cell(x, y);
-        return c && c->m_playable && c->m_layers > 1;
-    }
-    float Distance(int x, int y) const {
-        if (KeySlot() >= 0) return std::hypot(float(x - b.m_exitCell.x), float(y - b.m_exitCell.y));
-        float d = 0;
-        bool any = false;
-        for (int cx = 0; cx < b.m_width; ++cx)
-            for (int cy = 0; cy < b.m_height; ++cy)
-                if (TileAt(cx, cy)) {
-                    const float e = std::hypot(float(cx - x), float(cy - y));
-                    if (!any || e < d) d = e, any = true;
-                }
-        return d;
-    }
-    // The runs the two swapped pieces make in their new places, and the tiles under them.
-    Gain SwapGain(int x1, int y1, int x2, int y2) const {
-        auto after = [&](int x, int y) {
-            if (x == x1 && y == y1) return KindAt(x2, y2);
-            if (x == x2 && y == y2) return KindAt(x1, y1);
-            return KindAt(x, y);
-        };
-        std::set<std::pair<int, int>> cleared;
-        for (const CPointXY at : {CPointXY{x1, y1}, CPointXY{x2, y2}}) {
-            const int k = after(at.x, at.y);
-            for (const SDirection d : {SDirection{1, 0}, SDirection{0, 1}}) {
-                int from = 0, to = 0;
-                while (after(at.x - (from + 1) * d.dx, at.y - (from + 1) * d.dy) == k) ++from;
-                while (after(at.x + (to + 1) * d.dx, at.y + (to + 1) * d.dy) == k) ++to;
-                if (from + to + 1 < 3) continue;
-                for (int i = -from; i <= to; ++i) cleared.insert({at.x + i * d.dx, at.y + i * d.dy});
-            }
-        }
-        Gain g;
-        g.pieces = int(cleared.size());
-        const int mode = b.m_mode == MODE_CHAIN ? 1 : 0;
-        for (const auto& [x, y] : cleared) {
-            g.tiles += TileAt(x, y);
-            const int v = b.PieceAt(x, y)->m_variant;
-            g.charges += v < g_unlockedPowerUps && v < POWER_UP_COUNT && b.m_charge[size_t(v)] < kChargeThresholds[mode][v];
-        }
-        return g;
-    }
 };
 
 void Keep(const std::string& name, std::set<std::string>& kept) {
@@ -223,7 +116,6 @@ struct Play {
     uint64_t mark = 0;             // a turn to take a frame at, 0 none
     std::string markName;
     int moves = 0;
-    int powerUps = 0;
     bool won = false;
     bool resultsShown = false;
     int stars = 0;
@@ -279,34 +171,35 @@ void WatchForFrames(uint64_t turn) {
 }
 
 // The level's first frame once it takes moves; then, in the dark level, one torch lit before
-// anything else; then the key, a charged power-up or the best swap.
-void PlayLevel(MousePlayer& player, uint64_t turn, const std::string& firstFrame, bool lightATorch) {
+// anything else; then the headless player's moves (the key, a charged power-up or a swap).
+void PlayLevel(MousePlayer& player, boardtest::HeadlessPlayer& headless, uint64_t turn, const std::string& firstFrame,
+               bool lightATorch) {
     if (DismissWhatCovers(player, turn)) return;
-    if (!player.Ready()) return;
     if (!s_play.kept.count(firstFrame)) {
+        if (!player.Ready()) return;
         Keep(firstFrame, s_play.kept);
+        headless.Restart();
         return;
     }
-    if (lightATorch && s_play.torchesLit == 0 && player.LightTorch()) {
-        ++s_play.torchesLit;
-        MarkFrame("play-7-dark-torch", turn + 50);
-        return;
+    if (lightATorch && s_play.torchesLit == 0) {
+        // Only between two of the headless player's moves, never with a piece of one selected.
+        if (!player.Ready() || g_playground.m_selectionCount != 0) return;
+        if (player.LightTorch()) {
+            ++s_play.torchesLit;
+            MarkFrame("play-7-dark-torch", turn + 50);
+            return;
+        }
     }
-    if (player.UseKey()) return;
-    if (player.UsePowerUp() >= 0) {
-        ++s_play.powerUps;
-        return;
-    }
-    if (player.Swap()) {
-        ++s_play.moves;
-        // The second press starts the swap; a few turns on, the two pieces are on their way.
-        if (s_play.moves == 1) MarkFrame("play-2-move", turn + 6);
-        player.Wait(2);
-    }
+    MousePlayer::Inject(headless.NextInput());
+    const int moves = headless.Result().moves;
+    // A few turns after the first move's second press, the two pieces are on their way.
+    if (moves >= 1 && s_play.moves == 0) MarkFrame("play-2-move", turn + 6);
+    if (!lightATorch) s_play.moves = moves;
 }
 
 void Drive(uint64_t turn) {
     static MousePlayer player(g_playground);
+    static boardtest::HeadlessPlayer headless(g_playground);
     Play& p = s_play;
     CPlayground& b = g_playground;
     KeepMarked(turn);
@@ -335,7 +228,7 @@ void Drive(uint64_t turn) {
         }
         // The clock has run out: no win to wait for.
         if (b.m_elapsed >= b.m_timeLimit) p.stage = Stage::Done;
-        PlayLevel(player, turn, "play-1-first", false);
+        PlayLevel(player, headless, turn, "play-1-first", false);
         return;
     case Stage::Results:
         // The count-up is let run to its end; the level-end layer then opens under the stars.
@@ -354,7 +247,7 @@ void Drive(uint64_t turn) {
     case Stage::DarkLevel:
         if (g_gameState != GAME_STATE_BOARD || b.m_phase != PHASE_PLAY) return;
         WatchForFrames(turn);
-        PlayLevel(player, turn, "play-6-dark", true);
+        PlayLevel(player, headless, turn, "play-6-dark", true);
         if ((p.kept.count("play-7-dark-torch") && p.kept.count("play-4-power-up") && p.kept.count("play-3-cascade")) ||
             turn - p.since > 4000)
             p.stage = Stage::Done;
@@ -378,7 +271,7 @@ TEST(BoardPlay, TheFirstLevelIsPlayedToItsWinWithTheMouse) {
     for (const char* frame : {"play-1-first", "play-2-move", "play-3-cascade", "play-4-power-up", "play-5-results",
                               "play-6-dark", "play-7-dark-torch"})
         EXPECT_TRUE(s_play.kept.count(frame)) << frame;
-    std::printf("moves %d, power-ups %d, stars %d\n", s_play.moves, s_play.powerUps, s_play.stars);
+    std::printf("moves %d, stars %d\n", s_play.moves, s_play.stars);
     ClearUsers();
     g_currentUser = -1;
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "media/StringsManager.h"
+#include "platform/Files.h"
 #include "platform/Texture.h"
 #include "base/ErrorLog.h"
 #include "base/Paths.h"
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::u16string GamePath(const fs::path& p) {
-    std::u16string s = FromUtf8(p.string());
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p.string());
 }
 
 fs::path MakeFolder() {

@@ -15,6 +15,7 @@
 
 #include "media/StringsManager.h"
 #include "media/TexturedFont.h"
+#include "platform/Files.h"
 #include "platform/GfxDevice.h"
 #include "platform/SpriteBatch.h"
 #include "platform/Texture.h"
@@ -86,10 +87,7 @@ struct Drawn {
 };
 
 inline std::u16string GamePath(const fs::path& p) {
-    std::u16string s = FromUtf8(p.string());
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p.string());
 }
 
 class FontFixture : public ::testing::Test {

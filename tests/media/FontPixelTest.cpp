@@ -11,6 +11,7 @@
 
 #include "media/StringsManager.h"
 #include "media/TexturedFont.h"
+#include "platform/Files.h"
 #include "platform/GfxDevice.h"
 #include "platform/GfxTestSupport.h"
 #include "platform/HeadlessContext.h"
@@ -26,10 +27,7 @@ namespace fs = std::filesystem;
 const char* const kFontFiles[] = {"fontsmall", "fontmed", "fontorange", "fontcomic"};
 
 std::u16string GamePath(const fs::path& p) {
-    std::u16string s = FromUtf8(p.string());
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
+    return plat::GamePath(p.string());
 }
 
 // Faint edge pixels of a glyph are left out; the orange font drawn white still clears this.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "platform/Files.h"
 #include "platform/GfxDevice.h"
 #include "platform/SpriteBatch.h"
 #include "platform/Texture.h"
@@ -41,9 +42,7 @@ public:
 
     // The game builds paths with backslashes; the platform maps them back when opening.
     static std::u16string GamePath(const fs::path& p) {
-        std::u16string s = FromUtf8(p.string());
-        for (char16_t& c : s) if (c == u'/') c = u'\\';
-        return s;
+        return plat::GamePath(p.string());
     }
     std::u16string Game(const std::string& relative) const { return GamePath(m_root / relative); }
 

@@ -75,6 +75,22 @@ TEST(NativePath, MapsSeparatorsAndEncodesUtf8) {
     EXPECT_EQ(plat::NativePath(static_cast<const char16_t*>(nullptr)), "");
 }
 
+TEST(GamePath, IsTheWayBackForPathsOfValidUtf8) {
+    struct Case { std::string native; std::u16string game; };
+    const Case cases[] = {
+        {"", u""},
+        {"/tmp/t/Data/strings.xml", u"\\tmp\\t\\Data\\strings.xml"},
+        {"J\xc3\xb6rg/\xf0\x9f\x98\x80", u"J\u00f6rg\\\xd83d\xde00"},
+        {"a\\b", u"a\\b"},   // reads back as a separator: system folders go through AdoptSystemFolder
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::GamePath(c.native), c.game) << c.native;
+        if (c.native.find('\\') == std::string::npos) {
+            EXPECT_EQ(plat::NativePath(plat::GamePath(c.native)), c.native);
+        }
+    }
+}
+
 TEST(IsSafeFileName, AcceptsOnlyNamesThatStayInTheirFolder) {
     struct Case { const char16_t* name; bool safe; };
     const Case cases[] = {

@@ -97,7 +97,7 @@ void GiveCursorSprite(bool withTexture) {
     step->moduleCount = 1;
     step->modules = {0};
     sprites.m_animationFrames.push_back(std::move(step));
-    for (int i = 0; i <= CUSTOM_CURSOR_ANIM; ++i) {
+    for (int i = 0; i <= UI_ANIM_CURSOR; ++i) {
         auto anim = std::make_unique<Animation>();
         anim->frameCount = 1;
         anim->frames = {0};

@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 
 // A native path in the game's form, with the trailing backslash the folder globals keep.
 inline std::u16string GameFolder(const fs::path& folder) {
-    std::u16string path = FromUtf8(folder.string());
-    for (char16_t& c : path)
-        if (c == u'/') c = u'\\';
+    std::u16string path = plat::GamePath(folder.string());
     if (path.empty() || path.back() != u'\\') path += u'\\';
     return path;
 }

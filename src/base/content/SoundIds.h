@@ -37,7 +37,8 @@
     X(SND_PUT_BACK, 28) \
     X(SND_HINT, 29) \
     X(SND_LOCK, 30) \
-    X(SND_TREASURE, 31)
+    X(SND_TREASURE, 31) \
+    // a new entry goes above this line, at the next number, its line ending in a backslash
 
 enum SoundId : int {
 #define TOLVAREN_SOUND_ENUM(name, index) name = index,

@@ -282,7 +282,8 @@
     X(STR_DIALOG4_PAGE3, 272) \
     X(STR_DIALOG5_PAGE3, 273) \
     X(STR_DIALOG6_PAGE3, 274) \
-    X(STR_DIALOG7_PAGE3, 275)
+    X(STR_DIALOG7_PAGE3, 275) \
+    // a new entry goes above this line, at the next number, its line ending in a backslash
 
 enum StringId : int {
 #define TOLVAREN_STRING_ENUM(name, position) name = position,

@@ -258,6 +258,7 @@ int Centred(BsxWriter& bsx, int sheet, const Canvas& art) {
 
 bool WriteIgmInterface(const std::filesystem::path& dataFolder, std::string& error) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kIgmAnimNames);
     const int sheet = bsx.AddSheet("igminterface.png");
 
     // 0: the panel, power-ups and their locks, the menu button, the waiting key.

@@ -358,6 +358,7 @@ int Centred(BsxWriter& bsx, int sheet, const Canvas& art) {
 
 bool WriteTiles(const std::filesystem::path& dataFolder, std::string& error) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kTilesAnimNames);
     const int pieces = bsx.AddSheet("tiles1.png", 512, 512);
     const int cells = bsx.AddSheet("tiles1_cells.png");
 

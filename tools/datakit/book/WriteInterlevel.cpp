@@ -250,6 +250,7 @@ int AddCentred(BsxWriter& bsx, int sheet, const Canvas& art, int anchorY = -1) {
 
 bool WriteInterlevel(const fs::path& programFolder) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kBookAnimNames);
     const int backSheet = bsx.AddSheet("interlevel0.png", kScreenW, kScreenH);
     const int artSheet = bsx.AddSheet("interlevel1.png");
 

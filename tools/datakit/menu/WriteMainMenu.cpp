@@ -264,6 +264,7 @@ const BsxWriter::Box kMenuSpots[5] = {
 
 bool WriteMainMenu(const fs::path& programFolder) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kMenuAnimNames);
     const int sceneSheet = bsx.AddSheet("mm_scene.png", 512, 512);
     const int bandSheet = bsx.AddSheet("mm_bands.png", 1024, 512);
     const int parts = bsx.AddSheet("mm_parts.png");

@@ -200,6 +200,7 @@ Canvas PreviewMask() {
 
 bool WriteInterface(const fs::path& data, std::string& error) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kMinigameAnimNames);
     const int sheet = bsx.AddSheet("interface_mg.png");
     const int maskSheet = bsx.AddSheet("interface_mg_mask.png", 128, 128);
 
@@ -245,6 +246,7 @@ bool WriteInterface(const fs::path& data, std::string& error) {
 
 bool WriteScene(const fs::path& data, int chapter, const Canvas& picture, std::string& error) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kPictureAnimNames);
     const std::string name = "back" + std::to_string(chapter + 1) + "_ho";
     const int sheet = bsx.AddSheet(name + ".png", 1024, 1024);
     const int module = bsx.AddModuleAt(sheet, 0, 0, picture);

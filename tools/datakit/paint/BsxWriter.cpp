@@ -77,6 +77,15 @@ int BsxWriter::AddFrameAnimation(const std::string& id, const std::vector<int>& 
 }
 
 bool BsxWriter::Layout(std::string& error) {
+    for (const AnimName& name : m_expected) {
+        const bool there = name.index >= 0 && name.index < static_cast<int>(m_animations.size());
+        if (!there || m_animations[static_cast<size_t>(name.index)].id != name.id) {
+            error = "animation " + std::to_string(name.index) + " must be " + std::string(name.id) +
+                    " (the game draws it by that index), but is " +
+                    (there ? m_animations[static_cast<size_t>(name.index)].id : std::string("missing"));
+            return false;
+        }
+    }
     for (size_t s = 0; s < m_sheets.size(); ++s) {
         Sheet& sheet = m_sheets[s];
         if (!plat::IsSafeFileName(FromUtf8(sheet.fileName).c_str())) {

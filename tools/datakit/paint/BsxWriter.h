@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
+#include "base/content/AnimIds.h"
 #include "paint/Canvas.h"
 
 namespace datakit {
@@ -37,6 +39,9 @@ public:
     // An animation of one step of `frame` each, all with the same duration. Returns the animation.
     int AddFrameAnimation(const std::string& id, const std::vector<int>& frames, int duration, uint32_t flags);
 
+    // The animations the game reaches by index: Layout fails unless each stands at its index.
+    void ExpectAnimations(std::span<const AnimName> names) { m_expected = names; }
+
     // Packs the sheets and checks every index, count and name; false with the reason otherwise.
     bool Layout(std::string& error);
     // Layout, then writes the .bsx and its sheets beside it (folders are made).
@@ -60,6 +65,7 @@ private:
     std::vector<FrameRec> m_frames;
     std::vector<AnimationFrameRec> m_animationFrames;
     std::vector<AnimationRec> m_animations;
+    std::span<const AnimName> m_expected;
 };
 
 } // namespace datakit

@@ -116,6 +116,7 @@ std::vector<ParticleAnim> ParticleTable() {
 bool WriteParticles(const fs::path& programFolder) {
     const std::vector<ParticleAnim> table = ParticleTable();
     BsxWriter bsx;
+    bsx.ExpectAnimations(kParticleAnimNames);
     const int image0 = bsx.AddSheet("particles0.png", kImage0Size, kImage0Size);
     bsx.AddModuleAt(image0, 0, 0, DrawTrailBand(kImage0Size, kBandHeight));
 

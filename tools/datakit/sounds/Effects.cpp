@@ -5,6 +5,7 @@
 #include "sounds/Level.h"
 #include "sounds/SoundTable.h"
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace datakit::sound {
@@ -413,11 +414,13 @@ Mono Decimate(const Mono& m) {
 }
 
 using Maker = Mono (*)(Rng&);
-constexpr Maker kMakers[SOUND_COUNT - SND_WIN] = {
+// One maker per effect, SND_WIN onwards in index order.
+constexpr Maker kMakers[] = {
     WinJingle, Click, ChainBlip, BombBlast, Thaw, TileBreak, ChainStrike, Cascade, ComboNote, CrateBreak,
     StoneBreak, PowerUpWhoosh, Lightning, ChargeFull, Ding, MagicFall, FlyWhoosh, Placeholder, ExitOpens,
     TaDa, Rest, Unlatch, StoneGrind, Fanfare, Refusal, PutBack, Hint, LockOpens, Treasure,
 };
+static_assert(std::size(kMakers) == SOUND_COUNT - SND_WIN, "one maker for every effect of SoundIds.h");
 
 
 // The loudness each effect is played at (dB of the loudest tenth of a second, after the volume

@@ -287,6 +287,7 @@ Canvas SpeechTail(bool right) {
 
 bool WriteInterfaceSprites(const std::filesystem::path& dataFolder, std::string& error) {
     BsxWriter bsx;
+    bsx.ExpectAnimations(kUiAnimNames);
     Cutter cut{bsx, bsx.AddSheet("interface.png")};
 
     // 0: the window (also the board's results window): top, side strip, (unused), bottom, fill.

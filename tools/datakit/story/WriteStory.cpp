@@ -498,6 +498,7 @@ bool WriteStory(const fs::path& programFolder) {
     for (size_t i = 0; i < pages.size(); ++i) {
         const Page& page = pages[i];
         BsxWriter bsx;
+        bsx.ExpectAnimations(kStoryAnimNames);
         const int pictureSheet = bsx.AddSheet(std::string(page.name) + ".png", kW, kH);
         const int panels = bsx.AddSheet(std::string(page.name) + "_panels.png");
         std::vector<int> frames;
