@@ -9,13 +9,17 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CampaignFiles.h"
+#include "FrameFiles.h"
 #include "GameProcess.h"
+#include "base/SaveData.h"
 
 namespace {
 
@@ -169,6 +173,86 @@ TEST_F(RealDisplay, AWindowDestroyedFromOutsideEndsTheGameCleanly) {
     next.Terminate();
     EXPECT_EQ(next.WaitExitCode(30s), 0) << next.Stderr();
 }
+
+// A returning player who has seen the story and stands before the first board position, in a
+// window (so that clicks land at the game's own coordinates): Play opens the book, and the
+// book's start button the level.
+void PrepareReturningPlayer(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "settings.dat", std::ios::binary).write(std::string(10, '\0').data(), 10);
+    const char16_t list[] = u"\xFEFF" u"1\nMira\n0\n";
+    std::ofstream(folder / "users.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(list), sizeof list - sizeof list[0]);
+    SSaveData save;
+    save.m_introSeen = 1;
+    save.m_levelIndex = 1;
+    for (int32_t& shown : save.m_chapterIntroShown) shown = 1;
+    const std::vector<uint8_t> bytes = save.Encode();
+    std::ofstream(folder / "Mira.sav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Where the window is destroyed: the clicks (game coordinates) that lead there from the menu,
+// each followed by the time it takes to settle.
+struct ClosePlace {
+    const char* name;
+    std::vector<std::pair<int, int>> clicks;
+};
+
+class RealDisplayPlaces : public RealDisplay, public ::testing::WithParamInterface<ClosePlace> {
+protected:
+    // A press held across a few frames, as a hand does it: a press and release within one frame
+    // could be seen as neither.
+    void Click(const std::string& window, int x, int y) const {
+        XDoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        std::this_thread::sleep_for(300ms);
+        XDoTool("mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        XDoTool("mouseup 1");
+    }
+};
+
+TEST_P(RealDisplayPlaces, AWindowDestroyedInTheBookOrALevelEndsTheGameWithItsFilesWhole) {
+    PrepareReturningPlayer(UserFolder());
+    const std::string settings = ReadText(UserFolder() / "settings.dat");
+    GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
+    ASSERT_TRUE(game.Spawned());
+    std::string window;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
+            return !window.empty() || !game.Running();
+        },
+        120s))
+        << game.Stderr();
+    ASSERT_TRUE(game.Running()) << game.Stderr();
+    window = window.substr(0, window.find('\n'));
+    // The splash screens and the loading, then the menu settles.
+    ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 12s)) << game.Stderr();
+    for (const auto& [x, y] : GetParam().clicks) {
+        Click(window, x, y);
+        ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 6s)) << game.Stderr();
+    }
+
+    // What the player saw when the window went, for a person to judge.
+    if (OnPath("import"))
+        Output("DISPLAY=" + m_display + " import -window root " +
+               (e2e::FramesFolder("realdisplay") / (std::string(GetParam().name) + ".png")).string());
+    XDoTool("windowclose " + window);
+    EXPECT_EQ(game.WaitExitCode(30s), 0) << game.Stderr();
+    EXPECT_NE(game.Stderr().find("destroyed from outside"), std::string::npos) << game.Stderr();
+    EXPECT_EQ(ReadText(UserFolder() / "settings.dat"), settings);
+    const e2e::ProgressFile progress = e2e::ReadProgress(UserFolder() / "Mira.sav");
+    EXPECT_TRUE(progress.whole);
+    EXPECT_EQ(progress.data.m_introSeen, 1);
+    EXPECT_EQ(progress.data.m_levelIndex, 1);
+    EXPECT_NE(ReadText(UserFolder() / "users.dat").find(std::string("M\0i\0r\0a\0", 8)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RealDisplayPlaces,
+                         ::testing::Values(ClosePlace{"Book", {{512, 610}}},
+                                           ClosePlace{"Level", {{512, 610}, {860, 620}}}),
+                         [](const ::testing::TestParamInfo<ClosePlace>& info) { return std::string(info.param.name); });
 
 // The children of a process, from all its threads.
 std::vector<pid_t> ChildrenOf(pid_t pid) {
