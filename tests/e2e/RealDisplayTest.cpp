@@ -254,6 +254,68 @@ INSTANTIATE_TEST_SUITE_P(Places, RealDisplayPlaces,
                                            ClosePlace{"Level", {{512, 610}, {860, 620}}}),
                          [](const ::testing::TestParamInfo<ClosePlace>& info) { return std::string(info.param.name); });
 
+// Where an X event watcher's report says a window first mapped: the size its (window manager's)
+// frame had at that moment, "WxH" at "X,Y"; empty when the report never shows it mapped.
+std::string FirstMappedGeometry(const std::string& report, unsigned long window) {
+    std::istringstream in(report);
+    std::string line, frame, geometry, event;
+    char id[32];
+    std::snprintf(id, sizeof id, "window 0x%lx,", window);
+    while (std::getline(in, line)) {
+        if (line.rfind("ReparentNotify", 0) == 0 || line.rfind("ConfigureNotify", 0) == 0 ||
+            line.rfind("MapNotify", 0) == 0) {
+            event = line.substr(0, line.find(' '));
+            continue;
+        }
+        if (event.empty()) continue;
+        const std::string what = event;
+        event.clear();
+        // The second line names the window the event is about after "event 0x...,".
+        const size_t about = line.find(" window 0x");
+        if (about == std::string::npos) continue;
+        const std::string named = line.substr(about + 1, line.find(',', about) - about);
+        if (what == "ReparentNotify" && named == id && frame.empty()) {
+            const size_t parent = line.find("parent ");
+            if (parent != std::string::npos) frame = "window " + line.substr(parent + 7, line.find(',', parent) - parent - 7) + ",";
+            continue;
+        }
+        if (frame.empty() || named != frame) continue;
+        if (what == "ConfigureNotify") {
+            const size_t at = line.find('(');
+            geometry = line.substr(at, line.find_last_not_of(", ") + 1 - at);
+        }
+        if (what == "MapNotify") return geometry;
+    }
+    return {};
+}
+
+// A player whose stored choice is full screen never sees the game's window otherwise: it is
+// first shown at the display's size, not as a decorated window that full screen replaces.
+TEST_F(RealDisplay, AFullScreenWindowIsFirstShownAtTheDisplaysSize) {
+    if (!OnPath("xev")) GTEST_SKIP() << "xev is not installed (scripts/install-deps installs it)";
+    const fs::path report = m_world / "xev.log";
+    Helper watcher({"xev", "-root", "-event", "substructure"}, report, m_display);
+    // The watcher listens once the root's events reach it; its first lines say so.
+    std::this_thread::sleep_for(1s);
+    GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());   // no settings yet: full screen
+    ASSERT_TRUE(game.Spawned());
+    std::string window;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
+            return !window.empty() || !game.Running();
+        },
+        120s))
+        << game.Stderr();
+    ASSERT_TRUE(game.Running()) << game.Stderr();
+    std::this_thread::sleep_for(1s);
+    const std::string shown = FirstMappedGeometry(ReadText(report), std::stoul(window));
+    EXPECT_EQ(shown, "(0,0), width 1280, height 1024") << ReadText(report);
+    EXPECT_EQ(ReadText(UserFolder() / "settings.dat").substr(9, 1), std::string(1, '\1'));
+    game.Terminate();
+    EXPECT_EQ(game.WaitExitCode(30s), 0) << game.Stderr();
+}
+
 // The children of a process, from all its threads.
 std::vector<pid_t> ChildrenOf(pid_t pid) {
     std::vector<pid_t> children;
