@@ -316,6 +316,77 @@ TEST_F(RealDisplay, AFullScreenWindowIsFirstShownAtTheDisplaysSize) {
     EXPECT_EQ(game.WaitExitCode(30s), 0) << game.Stderr();
 }
 
+// The pixels that differ between the same square of two screenshots (small colour noise
+// ignored); -1 when ImageMagick could not tell.
+long SquareDifference(const fs::path& a, const fs::path& b, int x, int y, int side) {
+    const std::string crop = " -crop " + std::to_string(side) + "x" + std::to_string(side) + "+" +
+                             std::to_string(x) + "+" + std::to_string(y) + " +repage ";
+    const fs::path ca = a.string() + ".square.png", cb = b.string() + ".square.png";
+    Output("convert " + a.string() + crop + ca.string() + " && convert " + b.string() + crop + cb.string());
+    const std::string count =
+        Output("compare -metric AE -fuzz 10% " + ca.string() + " " + cb.string() + " null: 2>&1; true");
+    try {
+        return std::stol(count);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+// The game draws its own cursor; switching to full screen moves the picture under a pointer that
+// stays still, and the cursor must be drawn where the pointer is at once, not where it was in the
+// old picture until the mouse moves.
+TEST_F(RealDisplay, AfterASwitchToFullScreenTheOwnCursorIsWhereThePointerIs) {
+    for (const char* tool : {"import", "convert", "compare"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (ImageMagick)";
+    PrepareReturningPlayer(UserFolder());
+    std::string settings = ReadText(UserFolder() / "settings.dat");
+    settings[8] = 1;   // the game's own cursor
+    std::ofstream(UserFolder() / "settings.dat", std::ios::binary).write(settings.data(), 10);
+    GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
+    ASSERT_TRUE(game.Spawned());
+    std::string window;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
+            return !window.empty() || !game.Running();
+        },
+        120s))
+        << game.Stderr();
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 12s)) << game.Stderr();
+    const auto click = [&](int x, int y) {
+        XDoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        std::this_thread::sleep_for(400ms);
+        XDoTool("mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        XDoTool("mouseup 1");
+    };
+    click(693, 703);   // Options
+    ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 2s)) << game.Stderr();
+    click(352, 357);   // its full-screen box; the pointer stays on it
+    ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 4s)) << game.Stderr();
+    const std::string pointer = XDoTool("getmouselocation --shell");
+    int px = -1, py = -1;
+    std::sscanf(pointer.c_str(), "X=%d\nY=%d", &px, &py);
+    ASSERT_GT(px, 20) << pointer;
+    ASSERT_GT(py, 20) << pointer;
+    const fs::path still = e2e::FramesFolder("realdisplay") / "fullscreen-cursor-still.png";
+    const fs::path moved = e2e::FramesFolder("realdisplay") / "fullscreen-cursor-moved.png";
+    Output("DISPLAY=" + m_display + " import -window root " + still.string());
+    // A move away and back: now the game surely knows where the pointer is.
+    XDoTool("mousemove_relative 4 0");
+    std::this_thread::sleep_for(300ms);
+    XDoTool("mousemove_relative -- -4 0");
+    std::this_thread::sleep_for(1s);
+    Output("DISPLAY=" + m_display + " import -window root " + moved.string());
+    EXPECT_EQ(XDoTool("getmouselocation --shell"), pointer);
+    const std::string geometry = XDoTool("getwindowgeometry --shell " + window);
+    EXPECT_NE(geometry.find("WIDTH=1280"), std::string::npos) << "full screen did not take: " << geometry;
+    EXPECT_EQ(SquareDifference(still, moved, px - 8, py - 8, 48), 0) << "pointer at " << px << ", " << py;
+    game.Terminate();
+    EXPECT_EQ(game.WaitExitCode(30s), 0) << game.Stderr();
+}
+
 // The children of a process, from all its threads.
 std::vector<pid_t> ChildrenOf(pid_t pid) {
     std::vector<pid_t> children;
