@@ -128,6 +128,28 @@ protected:
         return Output("DISPLAY=" + m_display + " xdotool " + arguments + " 2>/dev/null");
     }
     fs::path UserFolder() const { return m_world / "share" / "Brenvik" / "Tolvaren"; }
+    // The game's window once it is shown (after start-up has set its mode); empty when the game
+    // ended first.
+    std::string ShownWindow(GameProcess& game) const {
+        std::string window;
+        WaitFor(
+            [&] {
+                window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
+                return !window.empty() || !game.Running();
+            },
+            120s);
+        if (!game.Running()) return {};
+        return window.substr(0, window.find('\n'));
+    }
+    // A press held across a few frames, as a hand does it: a press and release within one frame
+    // could be seen as neither. At the game's coordinates while it is in a window.
+    void Click(const std::string& window, int x, int y) const {
+        XDoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        std::this_thread::sleep_for(400ms);
+        XDoTool("mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        XDoTool("mouseup 1");
+    }
     std::vector<std::string> OnThisDisplay() const { return {"DISPLAY=" + m_display, "SDL_VIDEODRIVER=x11"}; }
 
     fs::path m_world;
@@ -140,16 +162,8 @@ TEST_F(RealDisplay, AWindowDestroyedFromOutsideEndsTheGameCleanly) {
     GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
     ASSERT_TRUE(game.Spawned());
     // The game's window, once it is shown (after start-up has set its mode).
-    std::string window;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
-            return !window.empty() || !game.Running();
-        },
-        120s))
-        << game.Stderr();
-    ASSERT_TRUE(game.Running()) << game.Stderr();
-    window = window.substr(0, window.find('\n'));
+    const std::string window = ShownWindow(game);
+    ASSERT_FALSE(window.empty()) << game.Stderr();
     // At the main menu: the splash screens and the loading take a few seconds.
     ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 12s)) << game.Stderr();
     const std::string settings = ReadText(UserFolder() / "settings.dat");
@@ -199,34 +213,15 @@ struct ClosePlace {
     std::vector<std::pair<int, int>> clicks;
 };
 
-class RealDisplayPlaces : public RealDisplay, public ::testing::WithParamInterface<ClosePlace> {
-protected:
-    // A press held across a few frames, as a hand does it: a press and release within one frame
-    // could be seen as neither.
-    void Click(const std::string& window, int x, int y) const {
-        XDoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
-        std::this_thread::sleep_for(300ms);
-        XDoTool("mousedown 1");
-        std::this_thread::sleep_for(150ms);
-        XDoTool("mouseup 1");
-    }
-};
+class RealDisplayPlaces : public RealDisplay, public ::testing::WithParamInterface<ClosePlace> {};
 
 TEST_P(RealDisplayPlaces, AWindowDestroyedInTheBookOrALevelEndsTheGameWithItsFilesWhole) {
     PrepareReturningPlayer(UserFolder());
     const std::string settings = ReadText(UserFolder() / "settings.dat");
     GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
     ASSERT_TRUE(game.Spawned());
-    std::string window;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
-            return !window.empty() || !game.Running();
-        },
-        120s))
-        << game.Stderr();
-    ASSERT_TRUE(game.Running()) << game.Stderr();
-    window = window.substr(0, window.find('\n'));
+    const std::string window = ShownWindow(game);
+    ASSERT_FALSE(window.empty()) << game.Stderr();
     // The splash screens and the loading, then the menu settles.
     ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 12s)) << game.Stderr();
     for (const auto& [x, y] : GetParam().clicks) {
@@ -299,15 +294,8 @@ TEST_F(RealDisplay, AFullScreenWindowIsFirstShownAtTheDisplaysSize) {
     std::this_thread::sleep_for(1s);
     GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());   // no settings yet: full screen
     ASSERT_TRUE(game.Spawned());
-    std::string window;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
-            return !window.empty() || !game.Running();
-        },
-        120s))
-        << game.Stderr();
-    ASSERT_TRUE(game.Running()) << game.Stderr();
+    const std::string window = ShownWindow(game);
+    ASSERT_FALSE(window.empty()) << game.Stderr();
     std::this_thread::sleep_for(1s);
     const std::string shown = FirstMappedGeometry(ReadText(report), std::stoul(window));
     EXPECT_EQ(shown, "(0,0), width 1280, height 1024") << ReadText(report);
@@ -344,26 +332,12 @@ TEST_F(RealDisplay, AfterASwitchToFullScreenTheOwnCursorIsWhereThePointerIs) {
     std::ofstream(UserFolder() / "settings.dat", std::ios::binary).write(settings.data(), 10);
     GameProcess game(TOLVAREN_EXE, m_world, "game", OnThisDisplay());
     ASSERT_TRUE(game.Spawned());
-    std::string window;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            window = XDoTool("search --onlyvisible --pid " + std::to_string(game.Pid()));
-            return !window.empty() || !game.Running();
-        },
-        120s))
-        << game.Stderr();
-    window = window.substr(0, window.find('\n'));
+    const std::string window = ShownWindow(game);
+    ASSERT_FALSE(window.empty()) << game.Stderr();
     ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 12s)) << game.Stderr();
-    const auto click = [&](int x, int y) {
-        XDoTool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
-        std::this_thread::sleep_for(400ms);
-        XDoTool("mousedown 1");
-        std::this_thread::sleep_for(150ms);
-        XDoTool("mouseup 1");
-    };
-    click(693, 703);   // Options
+    Click(window, 693, 703);   // Options
     ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 2s)) << game.Stderr();
-    click(352, 357);   // its full-screen box; the pointer stays on it
+    Click(window, 352, 357);   // its full-screen box; the pointer stays on it
     ASSERT_FALSE(WaitFor([&] { return !game.Running(); }, 4s)) << game.Stderr();
     const std::string pointer = XDoTool("getmouselocation --shell");
     int px = -1, py = -1;
