@@ -52,7 +52,7 @@ constexpr float kLeastCoverPixels = 32 * 32;
 constexpr int32_t kLeastCoverSide = 8;
 // A quad smaller than this is left out only where it is covered whole: cut into pieces, it
 // would cost the rasteriser's setup more than its covered pixels cost to fill.
-constexpr int64_t kLeastCutPixels = 96 * 96;
+constexpr int64_t kLeastCutPixels = 32 * 32;
 // The most pieces an upright quad is cut into (the book's screens showed it).
 constexpr size_t kMostPieces = 32;
 
