@@ -750,7 +750,6 @@ HRESULT SpriteBatch::Flush() {
     if (!m_inBegin) return E_FAIL;
     if (m_quads == m_openQuad) return S_OK;
     Device& d = *m_device;
-    ++m_flushes;
     if (!Defers() || m_pending.size() >= kMostPending) {
         // Whatever is held back, here or by another batch, goes before.
         if (DeferredDrawing* other = d.GetDeferredDrawing(); other && other != this) other->DrawDeferred();
