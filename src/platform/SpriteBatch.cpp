@@ -52,7 +52,7 @@ constexpr float kLeastCoverPixels = 32 * 32;
 constexpr int32_t kLeastCoverSide = 8;
 // A quad smaller than this is left out only where it is covered whole: cut into pieces, it
 // would cost the rasteriser's setup more than its covered pixels cost to fill.
-constexpr int64_t kLeastCutPixels = 96 * 96;
+constexpr int64_t kLeastCutPixels = 32 * 32;
 // The most pieces an upright quad is cut into (the book's screens showed it).
 constexpr size_t kMostPieces = 32;
 
@@ -750,7 +750,6 @@ HRESULT SpriteBatch::Flush() {
     if (!m_inBegin) return E_FAIL;
     if (m_quads == m_openQuad) return S_OK;
     Device& d = *m_device;
-    ++m_flushes;
     if (!Defers() || m_pending.size() >= kMostPending) {
         // Whatever is held back, here or by another batch, goes before.
         if (DeferredDrawing* other = d.GetDeferredDrawing(); other && other != this) other->DrawDeferred();

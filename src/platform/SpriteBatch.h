@@ -39,7 +39,6 @@ public:
 
     bool InBegin() const { return m_inBegin; }
     size_t QueuedCount() const { return m_quads - m_openQuad; }
-    uint64_t FlushCount() const { return m_flushes; }
     uint64_t SpritesDrawn() const { return m_spritesDrawn; }
 
     struct QueuedSprite {
@@ -155,7 +154,6 @@ private:
     bool m_inBegin = false;
     bool m_joinsRuns = true;
     uint32_t m_flags = 0;
-    uint64_t m_flushes = 0;
     uint64_t m_spritesDrawn = 0;
     std::vector<uint32_t> m_saved;          // device states as they were at Begin
     Matrix m_savedTransforms[3];
