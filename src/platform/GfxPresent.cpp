@@ -15,8 +15,10 @@ HRESULT Device::Clear(uint32_t argb, float z) {
     DrawDeferred();
     if (!m_impl->gl) return S_OK;
     Impl& d = *m_impl;
-    // What was recorded and not yet drawn is covered by the clear: the frame starts here.
-    if (d.cur.made == 0) d.cur.Reset();
+    // Everything recorded before is covered by the clear, drawn or not: the frame starts here.
+    // (A frame whose pixels were read has drawn what it recorded; its record would otherwise
+    // grow with every frame of a program that reads its pictures back and never shows them.)
+    d.cur.Reset();
     RecordedCommand& c = d.Record(RecordedCommand::Kind::Clear);
     c.argb = argb;
     c.z = z;
