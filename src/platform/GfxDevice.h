@@ -72,6 +72,9 @@ enum class PrimitiveType { TriangleList = 4, TriangleStrip = 5 };
 class DeferredDrawing {
 public:
     virtual void DrawDeferred() = 0;
+    // The rasteriser is about to start on what the frame holds: draw what need not wait any
+    // longer (by default everything), so the order of submission holds.
+    virtual void DrawDeferredEarly() { DrawDeferred(); }
     // Takes a draw from memory (bytes of vertices) to draw in its place later; false: not now.
     virtual bool DeferDraw(PrimitiveType type, uint32_t primitiveCount, const void* vertices, size_t bytes,
                            uint32_t stride) = 0;

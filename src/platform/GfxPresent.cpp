@@ -65,7 +65,7 @@ HRESULT Device::EndScene() {
 }
 
 void Device::SubmitQueued() {
-    DrawDeferred();
+    if (m_deferred) m_deferred->DrawDeferredEarly();
     if (!m_impl->gl) return;
     Impl& d = *m_impl;
     // A frame already unlike the last one is drawn whatever follows: the rasteriser starts on

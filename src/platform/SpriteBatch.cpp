@@ -53,8 +53,17 @@ constexpr int32_t kLeastCoverSide = 8;
 // A quad smaller than this is left out only where it is covered whole: cut into pieces, it
 // would cost the rasteriser's setup more than its covered pixels cost to fill.
 constexpr int64_t kLeastCutPixels = 32 * 32;
-// The most pieces an upright quad is cut into (the book's screens showed it).
+// The most pieces an upright quad is cut into (the book's screens showed it), and one more
+// for each further area of this many pixels (a screen-sized backdrop under a board is worth
+// the pieces round the board and the panel).
 constexpr size_t kMostPieces = 32;
+constexpr float kPixelsPerPiece = 128 * 128;
+// A quad is cut only when it leaves out at least this many pixels for each piece.
+constexpr float kLeastHiddenPerPiece = 512;
+// What is held back at the early start of the rasteriser: the largest rectangles the rest of
+// the frame covered last time, as many as this, each worth the pieces it cuts.
+constexpr size_t kMostKeepRects = 8;
+constexpr int64_t kLeastKeepPixels = 64 * 64;
 
 std::vector<SpriteBatch*>& LiveBatches() {
     static std::vector<SpriteBatch*> batches;
@@ -94,6 +103,8 @@ HRESULT SpriteBatch::Begin(uint32_t flags) {
     m_runs.clear();
     m_pending.clear();
     m_states.clear();
+    m_collect = false;
+    m_laterCovered.clear();
     m_saved.clear();
     for (const auto& s : kCommonStates) {
         m_saved.push_back(d.GetRenderState(s.state));
@@ -277,9 +288,8 @@ SpriteBatch::Mapping SpriteBatch::MappingOf(const States& s) {
 
 bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float x1, float y1, float z, float u0,
                                     float v0, float u1, float v1, uint32_t argb) {
-    const Mapping& m = m_map;
-    const float X0 = x0 * m.sx + z * m.zx + m.tx, X1 = x1 * m.sx + z * m.zx + m.tx;
-    const float Y0 = y0 * m.sy + z * m.zy + m.ty, Y1 = y1 * m.sy + z * m.zy + m.ty;
+    const UprightQuad quad = UprightOf(x0, y0, x1, y1, z, u0, v0, u1, v1, argb);
+    const float X0 = quad.X0, X1 = quad.X1, Y0 = quad.Y0, Y1 = quad.Y1;
     const RectI& b = m_hiddenBounds;
     if (X1 <= static_cast<float>(b.left) || X0 >= static_cast<float>(b.right) || Y1 <= static_cast<float>(b.top) ||
         Y0 >= static_cast<float>(b.bottom))
@@ -339,27 +349,61 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
     if (!cut) return false;
     if (at < Y1) whole(at, Y1);
     // Many pieces cost the rasteriser's setup, and the device's draws of large opaque quads
-    // without blending, more than the covered pixels cost to fill.
-    if (m_shown.size() / 2 > kMostPieces) return false;
-    // Back from pixels to the batch's coordinates; the quad's own edges keep their values, so
-    // the pieces meet each other and the quad's outline exactly.
-    const auto backX = [&](float X) { return X == X0 ? x0 : X == X1 ? x1 : (X - z * m.zx - m.tx) / m.sx; };
-    const auto backY = [&](float Y) { return Y == Y0 ? y0 : Y == Y1 ? y1 : (Y - z * m.zy - m.ty) / m.sy; };
-    const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
-    const auto u = [&](float x) { return x == x0 ? u0 : x == x1 ? u1 : u0 + (x - x0) * du; };
-    const auto v = [&](float y) { return y == y0 ? v0 : y == y1 ? v1 : v0 + (y - y0) * dv; };
-    for (const Piece& p : m_pieces) {
-        const float ya = backY(p.y0), yb = backY(p.y1), va = v(ya), vb = v(yb);
-        for (uint32_t i = p.first; i < p.first + p.count; i += 2) {
-            const float xa = backX(m_shown[i]), xb = backX(m_shown[i + 1]), ua = u(xa), ub = u(xb);
-            Vertex* q = Emit(texture);
-            q[0] = {xa, ya, z, argb, ua, va};
-            q[1] = {xb, ya, z, argb, ub, va};
-            q[2] = {xa, yb, z, argb, ua, vb};
-            q[3] = {xb, yb, z, argb, ub, vb};
-        }
+    // without blending, more than the covered pixels cost to fill: then the quad is cut round
+    // the largest covered rectangle inside it only, into at most four pieces.
+    const float area = (X1 - X0) * (Y1 - Y0);
+    if (m_shown.size() / 2 > std::max(kMostPieces, static_cast<size_t>(area / kPixelsPerPiece))) {
+        const RectI inside{static_cast<int32_t>(std::ceil(X0)), static_cast<int32_t>(std::ceil(Y0)),
+                           static_cast<int32_t>(std::floor(X1)), static_cast<int32_t>(std::floor(Y1))};
+        const RectI h = LargestHiddenInside(inside);
+        if (int64_t(h.right - h.left) * (h.bottom - h.top) < kLeastCutPixels) return false;
+        const float hx0 = static_cast<float>(h.left), hx1 = static_cast<float>(h.right);
+        const float hy0 = static_cast<float>(h.top), hy1 = static_cast<float>(h.bottom);
+        m_pieces.clear();
+        m_shown.clear();
+        if (hy0 > Y0) whole(Y0, hy0);
+        const uint32_t first = static_cast<uint32_t>(m_shown.size());
+        for (const auto& [a, b] : {std::pair{X0, hx0}, std::pair{hx1, X1}})
+            if (a < b) {
+                m_shown.push_back(a);
+                m_shown.push_back(b);
+            }
+        addPiece(hy0, hy1, first);
+        if (hy1 < Y1) whole(hy1, Y1);
     }
+    // Pieces that leave out only a sliver are dearer than the sliver: each has a setup of its
+    // own, and the pieces of a large opaque quad are small enough to be drawn blended.
+    float shown = 0;
+    for (const Piece& p : m_pieces)
+        for (uint32_t i = p.first; i < p.first + p.count; i += 2) shown += (m_shown[i + 1] - m_shown[i]) * (p.y1 - p.y0);
+    if (!(area - shown >= kLeastHiddenPerPiece * static_cast<float>(m_shown.size() / 2))) return false;
+    for (const Piece& p : m_pieces)
+        for (uint32_t i = p.first; i < p.first + p.count; i += 2)
+            CutPiece(quad, m_shown[i], m_shown[i + 1], p.y0, p.y1, Emit(texture));
     return true;
+}
+
+SpriteBatch::UprightQuad SpriteBatch::UprightOf(float x0, float y0, float x1, float y1, float z, float u0, float v0,
+                                                float u1, float v1, uint32_t argb) const {
+    const Mapping& m = m_map;
+    return {x0, y0, x1, y1, z, u0, v0, u1, v1, argb, x0 * m.sx + z * m.zx + m.tx, y0 * m.sy + z * m.zy + m.ty,
+            x1 * m.sx + z * m.zx + m.tx, y1 * m.sy + z * m.zy + m.ty};
+}
+
+void SpriteBatch::CutPiece(const UprightQuad& q, float Xa, float Xb, float Ya, float Yb, Vertex* out) const {
+    const Mapping& m = m_map;
+    // Back from pixels to the batch's coordinates, and on to where the quad samples there.
+    const auto backX = [&](float X) { return X == q.X0 ? q.x0 : X == q.X1 ? q.x1 : (X - q.z * m.zx - m.tx) / m.sx; };
+    const auto backY = [&](float Y) { return Y == q.Y0 ? q.y0 : Y == q.Y1 ? q.y1 : (Y - q.z * m.zy - m.ty) / m.sy; };
+    const float du = (q.u1 - q.u0) / (q.x1 - q.x0), dv = (q.v1 - q.v0) / (q.y1 - q.y0);
+    const auto u = [&](float x) { return x == q.x0 ? q.u0 : x == q.x1 ? q.u1 : q.u0 + (x - q.x0) * du; };
+    const auto v = [&](float y) { return y == q.y0 ? q.v0 : y == q.y1 ? q.v1 : q.v0 + (y - q.y0) * dv; };
+    const float xa = backX(Xa), xb = backX(Xb), ya = backY(Ya), yb = backY(Yb);
+    const float ua = u(xa), ub = u(xb), va = v(ya), vb = v(yb);
+    out[0] = {xa, ya, q.z, q.argb, ua, va};
+    out[1] = {xb, ya, q.z, q.argb, ub, va};
+    out[2] = {xa, yb, q.z, q.argb, ua, vb};
+    out[3] = {xb, yb, q.z, q.argb, ub, vb};
 }
 
 bool SpriteBatch::HiddenCovers(const RectI& r) const {
@@ -504,13 +548,15 @@ const std::vector<SpriteBatch::QueuedSprite>& SpriteBatch::Queued() const {
     return m_queuedView;
 }
 
-SpriteBatch::Vertex* SpriteBatch::Emit(Texture* texture) {
-    const size_t n = m_outVertices.size() / 4;
-    if (m_outRuns.empty() || m_outRuns.back().texture != texture)
-        m_outRuns.push_back({texture, static_cast<uint32_t>(n), 0});
-    ++m_outRuns.back().quadCount;
-    m_outVertices.resize(m_outVertices.size() + 4);
-    return m_outVertices.data() + n * 4;
+SpriteBatch::Vertex* SpriteBatch::Emit(Texture* texture) { return EmitTo(m_outVertices, m_outRuns, 0, texture); }
+
+SpriteBatch::Vertex* SpriteBatch::EmitTo(std::vector<Vertex>& vertices, std::vector<Device::QuadRun>& runs,
+                                         size_t runFrom, Texture* texture) {
+    const size_t n = vertices.size() / 4;
+    if (runs.size() <= runFrom || runs.back().texture != texture) runs.push_back({texture, static_cast<uint32_t>(n), 0});
+    ++runs.back().quadCount;
+    vertices.resize(vertices.size() + 4);
+    return vertices.data() + n * 4;
 }
 
 void SpriteBatch::Capture(States& s) const {
@@ -633,7 +679,122 @@ HRESULT SpriteBatch::DrawRuns(const Vertex* vertices, uint32_t quads, const Devi
     return result;
 }
 
-void SpriteBatch::DrawDeferred() {
+void SpriteBatch::DrawDeferred() { DrawHeldBack(nullptr); }
+
+// The early start hands the rasteriser what is held back but the part where, going by the last
+// frame, the rest of this one will cover it: that part waits and may still be left out.
+void SpriteBatch::DrawDeferredEarly() {
+    m_keepNow = m_keepBack;
+    if (!m_drawing && !m_pending.empty()) FitKeepBack(m_keepNow);
+    DrawHeldBack(m_keepNow.empty() ? nullptr : &m_keepNow);
+    m_collect = m_inBegin;
+}
+
+RectI SpriteBatch::Touched(const Vertex* v, const Mapping& m) {
+    float X[4], Y[4];
+    for (int k = 0; k < 4; ++k) {
+        X[k] = v[k].x * m.sx + v[k].z * m.zx + m.tx;
+        Y[k] = v[k].y * m.sy + v[k].z * m.zy + m.ty;
+    }
+    const float lx = std::min({X[0], X[1], X[2], X[3]}), hx = std::max({X[0], X[1], X[2], X[3]});
+    const float ly = std::min({Y[0], Y[1], Y[2], Y[3]}), hy = std::max({Y[0], Y[1], Y[2], Y[3]});
+    if (!(lx > -1e6f && hx < 1e6f && ly > -1e6f && hy < 1e6f)) return {};
+    return {static_cast<int32_t>(std::floor(lx)), static_cast<int32_t>(std::floor(ly)), static_cast<int32_t>(std::ceil(hx)),
+            static_cast<int32_t>(std::ceil(hy))};
+}
+
+// Keeping back only what lies inside keeps the order of everything only where each quad that
+// reaches inside can be cut at its edges exactly: upright ones on an upright mapping. A turned
+// quad is drawn whole, so a rectangle it reaches into shrinks to its largest part beside it;
+// with a draw of the device's own or a mapping that is not upright nothing is kept back.
+void SpriteBatch::FitKeepBack(std::vector<RectI>& keep) const {
+    const auto area = [](const RectI& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
+    for (const Pending& p : m_pending) {
+        if (p.deviceDraw || !p.mapping.upright) {
+            keep.clear();
+            return;
+        }
+        for (uint32_t q = p.firstQuad; q < p.firstQuad + p.quadCount && !keep.empty(); ++q) {
+            if (m_info[q].shape == Shape::Upright) continue;
+            const RectI t = Touched(m_vertices.data() + size_t(q) * 4, p.mapping);
+            if (t.left >= t.right || t.top >= t.bottom) {
+                keep.clear();
+                return;
+            }
+            for (RectI& k : keep) {
+                if (!(t.left < k.right && k.left < t.right && t.top < k.bottom && k.top < t.bottom)) continue;
+                const RectI parts[4] = {{k.left, k.top, k.right, t.top}, {k.left, t.bottom, k.right, k.bottom},
+                                        {k.left, k.top, t.left, k.bottom}, {t.right, k.top, k.right, k.bottom}};
+                RectI best{};
+                for (const RectI& part : parts)
+                    if (part.left < part.right && part.top < part.bottom && area(part) > area(best)) best = part;
+                k = best;
+            }
+            keep.erase(std::remove_if(keep.begin(), keep.end(), [&](const RectI& k) { return area(k) < kLeastKeepPixels; }),
+                       keep.end());
+        }
+    }
+}
+
+void SpriteBatch::DrawAndKeep(const std::vector<RectI>& keep, const Pending& p, size_t index) {
+    m_nowVertices.clear();
+    m_nowRuns.clear();
+    const size_t keptRunFrom = m_keptRuns.size(), keptQuadFrom = m_keptVertices.size() / 4;
+    for (const Device::QuadRun& run : m_outRuns)
+        for (uint32_t k = run.firstQuad; k < run.firstQuad + run.quadCount; ++k) {
+            const Vertex* v = m_outVertices.data() + size_t(k) * 4;
+            // Quads that are not upright lie outside (CanKeepBack made sure): drawn now.
+            const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+                                 v[0].x < v[3].x && v[0].y < v[3].y && v[1].z == v[0].z && v[2].z == v[0].z &&
+                                 v[3].z == v[0].z;
+            if (!upright) {
+                std::copy_n(v, 4, EmitTo(m_nowVertices, m_nowRuns, 0, run.texture));
+                continue;
+            }
+            const UprightQuad q = UprightOf(v[0].x, v[0].y, v[3].x, v[3].y, v[0].z, v[0].u, v[0].v, v[3].u, v[3].v,
+                                            v[0].color);
+            // The quad's pieces outside the rectangles so far (x0, x1, y0, y1 on the screen); what
+            // lies inside one is kept back.
+            m_cutPieces.assign(1, {q.X0, q.X1, q.Y0, q.Y1});
+            bool cut = false;
+            for (const RectI& k : keep) {
+                const float kx0 = static_cast<float>(k.left), kx1 = static_cast<float>(k.right);
+                const float ky0 = static_cast<float>(k.top), ky1 = static_cast<float>(k.bottom);
+                for (size_t n = m_cutPieces.size(), i = 0; i < n; ++i) {
+                    const auto [x0, x1, y0, y1] = m_cutPieces[i];
+                    const float ix0 = std::max(x0, kx0), ix1 = std::min(x1, kx1);
+                    const float iy0 = std::max(y0, ky0), iy1 = std::min(y1, ky1);
+                    if (!(ix0 < ix1 && iy0 < iy1)) continue;
+                    cut = true;
+                    CutPiece(q, ix0, ix1, iy0, iy1, EmitTo(m_keptVertices, m_keptRuns, keptRunFrom, run.texture));
+                    m_cutPieces[i][1] = x0;    // emptied; its outside parts follow
+                    if (iy0 > y0) m_cutPieces.push_back({x0, x1, y0, iy0});
+                    if (ix0 > x0) m_cutPieces.push_back({x0, ix0, iy0, iy1});
+                    if (ix1 < x1) m_cutPieces.push_back({ix1, x1, iy0, iy1});
+                    if (iy1 < y1) m_cutPieces.push_back({x0, x1, iy1, y1});
+                }
+            }
+            if (!cut) {
+                std::copy_n(v, 4, EmitTo(m_nowVertices, m_nowRuns, 0, run.texture));
+                continue;
+            }
+            for (const auto& [x0, x1, y0, y1] : m_cutPieces)
+                if (x0 < x1) CutPiece(q, x0, x1, y0, y1, EmitTo(m_nowVertices, m_nowRuns, 0, run.texture));
+        }
+    if (!m_nowRuns.empty())
+        DrawRuns(m_nowVertices.data(), static_cast<uint32_t>(m_nowVertices.size() / 4), m_nowRuns.data(), m_nowRuns.size());
+    if (m_keptRuns.size() == keptRunFrom) return;
+    Pending k = p;
+    k.firstRun = static_cast<uint32_t>(keptRunFrom);
+    k.runCount = static_cast<uint32_t>(m_keptRuns.size() - keptRunFrom);
+    k.firstQuad = static_cast<uint32_t>(keptQuadFrom);
+    k.quadCount = static_cast<uint32_t>(m_keptVertices.size() / 4 - keptQuadFrom);
+    k.occludes = false;    // what it covers left out what lay under it already
+    m_keptFlushes.push_back(k);
+    m_keptStates.push_back(m_states[index]);
+}
+
+void SpriteBatch::DrawHeldBack(const std::vector<RectI>* keep) {
     if (m_pending.empty() || m_drawing) return;
     m_drawing = true;
     States now;
@@ -644,9 +805,13 @@ void SpriteBatch::DrawDeferred() {
     m_coveredFrom.assign(n + 1, 0);
     for (size_t i = 0; i < n; ++i) {
         m_coveredFrom[i] = m_covered.size();
-        if (m_pending[i].occludes && i > 0) AddCovered(m_pending[i]);
+        // The first flush covers nothing held back, but tells where this frame covers the most.
+        if (m_pending[i].occludes && (i > 0 || m_collect)) AddCovered(m_pending[i]);
     }
     m_coveredFrom[n] = m_covered.size();
+    if (m_collect)
+        for (const RectI& r : m_covered)
+            if (int64_t(r.right - r.left) * (r.bottom - r.top) >= kLeastKeepPixels) m_laterCovered.push_back(r);
     size_t built = SIZE_MAX;
     for (size_t i = 0; i < n; ++i) {
         const Pending& p = m_pending[i];
@@ -661,7 +826,8 @@ void SpriteBatch::DrawDeferred() {
             SetCovered(m_covered.data() + from, m_covered.size() - from);
             built = from;
         }
-        if (cut && !m_bands.empty()) {
+        const bool cutting = cut && !m_bands.empty();
+        if (cutting || keep) {
             m_map = p.mapping;
             m_outVertices.clear();
             m_outRuns.clear();
@@ -671,20 +837,7 @@ void SpriteBatch::DrawDeferred() {
                     const Vertex* v = m_vertices.data() + size_t(q) * 4;
                     const Shape shape = m_info[q].shape;
                     bool done = false;
-                    RectI touched{};
-                    if (shape != Shape::OffPlane) {
-                        const Mapping& m = m_map;
-                        float X[4], Y[4];
-                        for (int k = 0; k < 4; ++k) {
-                            X[k] = v[k].x * m.sx + v[k].z * m.zx + m.tx;
-                            Y[k] = v[k].y * m.sy + v[k].z * m.zy + m.ty;
-                        }
-                        const float lx = std::min({X[0], X[1], X[2], X[3]}), hx = std::max({X[0], X[1], X[2], X[3]});
-                        const float ly = std::min({Y[0], Y[1], Y[2], Y[3]}), hy = std::max({Y[0], Y[1], Y[2], Y[3]});
-                        if (lx > -1e6f && hx < 1e6f && ly > -1e6f && hy < 1e6f)
-                            touched = {static_cast<int32_t>(std::floor(lx)), static_cast<int32_t>(std::floor(ly)),
-                                       static_cast<int32_t>(std::ceil(hx)), static_cast<int32_t>(std::ceil(hy))};
-                    }
+                    const RectI touched = cutting && shape != Shape::OffPlane ? Touched(v, m_map) : RectI{};
                     const RectI& hb = m_hiddenBounds;
                     const bool near = touched.left < touched.right && touched.top < touched.bottom && touched.right > hb.left &&
                                       touched.left < hb.right && touched.bottom > hb.top && touched.top < hb.bottom;
@@ -702,7 +855,8 @@ void SpriteBatch::DrawDeferred() {
                     if (!done) std::copy_n(v, 4, Emit(texture));
                 }
             }
-            if (!m_outRuns.empty())
+            if (keep) DrawAndKeep(*keep, p, i);
+            else if (!m_outRuns.empty())
                 DrawRuns(m_outVertices.data(), static_cast<uint32_t>(m_outVertices.size() / 4), m_outRuns.data(),
                          m_outRuns.size());
         } else {
@@ -712,17 +866,39 @@ void SpriteBatch::DrawDeferred() {
         }
     }
     Apply(now);
-    // What was queued since the last flush moves to the front.
-    const size_t q0 = m_openQuad, r0 = m_openRun;
-    std::copy(m_vertices.begin() + static_cast<ptrdiff_t>(q0 * 4), m_vertices.begin() + static_cast<ptrdiff_t>(m_quads * 4),
-              m_vertices.begin());
-    std::copy(m_info.begin() + static_cast<ptrdiff_t>(q0), m_info.begin() + static_cast<ptrdiff_t>(m_quads), m_info.begin());
+    // What was queued since the last flush moves to the front, after what is kept back.
+    const size_t kept = m_keptVertices.size() / 4, q0 = m_openQuad, r0 = m_openRun, open = m_quads - q0;
+    if (m_vertices.size() < (kept + open) * 4) {
+        m_vertices.resize((kept + open) * 4);
+        m_info.resize(kept + open);
+    }
+    const auto vFrom = m_vertices.begin() + static_cast<ptrdiff_t>(q0 * 4);
+    const auto iFrom = m_info.begin() + static_cast<ptrdiff_t>(q0);
+    if (kept <= q0) {
+        std::copy(vFrom, vFrom + static_cast<ptrdiff_t>(open * 4), m_vertices.begin() + static_cast<ptrdiff_t>(kept * 4));
+        std::copy(iFrom, iFrom + static_cast<ptrdiff_t>(open), m_info.begin() + static_cast<ptrdiff_t>(kept));
+    } else {
+        std::copy_backward(vFrom, vFrom + static_cast<ptrdiff_t>(open * 4),
+                           m_vertices.begin() + static_cast<ptrdiff_t>((kept + open) * 4));
+        std::copy_backward(iFrom, iFrom + static_cast<ptrdiff_t>(open), m_info.begin() + static_cast<ptrdiff_t>(kept + open));
+    }
+    std::copy(m_keptVertices.begin(), m_keptVertices.end(), m_vertices.begin());
+    for (size_t k = 0; k < kept; ++k) {
+        const Vertex* v = m_keptVertices.data() + k * 4;
+        m_info[k] = {Box{v[0].x, v[0].y, v[3].x, v[3].y}, RectI{}, Shape::Upright};
+    }
     m_runs.erase(m_runs.begin(), m_runs.begin() + static_cast<ptrdiff_t>(r0));
-    for (Device::QuadRun& run : m_runs) run.firstQuad -= static_cast<uint32_t>(q0);
-    m_quads -= q0;
-    m_openQuad = m_openRun = 0;
-    m_pending.clear();
-    m_states.clear();
+    for (Device::QuadRun& run : m_runs) run.firstQuad = run.firstQuad - static_cast<uint32_t>(q0) + static_cast<uint32_t>(kept);
+    m_runs.insert(m_runs.begin(), m_keptRuns.begin(), m_keptRuns.end());
+    m_quads = kept + open;
+    m_openQuad = kept;
+    m_openRun = m_keptRuns.size();
+    m_pending.swap(m_keptFlushes);
+    m_states.swap(m_keptStates);
+    m_keptFlushes.clear();
+    m_keptStates.clear();
+    m_keptVertices.clear();
+    m_keptRuns.clear();
     m_deviceBytes.clear();
     m_drawing = false;
 }
@@ -780,6 +956,23 @@ HRESULT SpriteBatch::End() {
     if (!m_inBegin) return E_FAIL;
     const HRESULT hr = Flush();
     DrawDeferred();
+    if (m_collect) {
+        // Where the flushes after this frame's early start covered the most: the next frame
+        // keeps back what lies there at its early start.
+        std::sort(m_laterCovered.begin(), m_laterCovered.end(), [](const RectI& a, const RectI& b) {
+            return int64_t(a.right - a.left) * (a.bottom - a.top) > int64_t(b.right - b.left) * (b.bottom - b.top);
+        });
+        m_keepBack.clear();
+        for (const RectI& r : m_laterCovered) {
+            if (m_keepBack.size() == kMostKeepRects) break;
+            if (std::none_of(m_keepBack.begin(), m_keepBack.end(), [&](const RectI& k) {
+                    return r.left < k.right && k.left < r.right && r.top < k.bottom && k.top < r.bottom;
+                }))
+                m_keepBack.push_back(r);
+        }
+        m_laterCovered.clear();
+        m_collect = false;
+    }
     Device& d = *m_device;
     size_t i = 0;
     for (const auto& s : kCommonStates) d.SetRenderState(s.state, m_saved[i++]);

@@ -96,6 +96,15 @@ private:
     Vertex* NewQuad(Texture* texture, const QuadInfo& info);
 
     void DrawDeferred() override;
+    void DrawDeferredEarly() override;
+    // Draws what is held back, cut round what later flushes cover. With `keep`, what falls inside
+    // its rectangles (on the screen, apart from each other) is held back further, after all that
+    // is drawn now, so what this frame draws later can still leave it out (see FitKeepBack).
+    void DrawHeldBack(const std::vector<RectI>* keep);
+    // Narrows the rectangles to what the held-back flushes let be kept back.
+    void FitKeepBack(std::vector<RectI>& keep) const;
+    // The screen rectangle a quad's corners touch under a mapping (empty off any sensible screen).
+    static RectI Touched(const Vertex* v, const Mapping& m);
     bool DeferDraw(PrimitiveType type, uint32_t primitiveCount, const void* vertices, size_t bytes,
                    uint32_t stride) override;
     // Texture's hook: whatever any batch holds back goes out before a texture changes or goes.
@@ -120,6 +129,23 @@ private:
     bool QueueTurnedAroundHidden(Texture* texture, const float x[4], const float y[4], float z, float u0, float v0,
                                  float u1, float v1, uint32_t argb);
     Vertex* Emit(Texture* texture);
+    // Appends a quad of the texture to a list, in a run of its own from `runFrom` on.
+    static Vertex* EmitTo(std::vector<Vertex>& vertices, std::vector<Device::QuadRun>& runs, size_t runFrom,
+                          Texture* texture);
+    // An upright quad (batch corners x0 < x1, y0 < y1) under m_map, and a piece of it between
+    // screen columns Xa..Xb and rows Ya..Yb: its own edges keep their values, so pieces meet
+    // each other and the outline exactly, and each samples where the whole quad would.
+    struct UprightQuad {
+        float x0, y0, x1, y1, z, u0, v0, u1, v1;
+        uint32_t argb;
+        float X0, Y0, X1, Y1;
+    };
+    UprightQuad UprightOf(float x0, float y0, float x1, float y1, float z, float u0, float v0, float u1, float v1,
+                          uint32_t argb) const;
+    void CutPiece(const UprightQuad& q, float Xa, float Xb, float Ya, float Yb, Vertex* out) const;
+    // Draws a flush's output (m_outVertices) but what lies inside `keep`, which it adds to the
+    // kept-back flushes with the states of held-back flush `index`.
+    void DrawAndKeep(const std::vector<RectI>& keep, const Pending& p, size_t index);
     // Whether every pixel of the rectangle (whole pixels) is covered.
     bool HiddenCovers(const RectI& r) const;
     // The largest covered rectangle inside r (whole pixels); empty when none.
@@ -150,6 +176,18 @@ private:
     std::vector<Vertex> m_outVertices;      // a flush cut round what covers it
     std::vector<Device::QuadRun> m_outRuns;
     std::vector<Device::QuadRun> m_drawRuns;
+    // Held back at the early start of the rasteriser: where this frame's later flushes covered
+    // the most last time (the side panel over the board's backdrop), predicted from the flushes
+    // that came after the start then; the pieces inside it, and the flushes they belong to.
+    std::vector<RectI> m_keepBack;
+    std::vector<RectI> m_keepNow;           // the rectangles in use, and the pieces of a quad being cut
+    std::vector<std::array<float, 4>> m_cutPieces;
+    bool m_collect = false;                 // since the early start: what flushes cover is noted
+    std::vector<RectI> m_laterCovered;
+    std::vector<Vertex> m_nowVertices, m_keptVertices;
+    std::vector<Device::QuadRun> m_nowRuns, m_keptRuns;
+    std::vector<Pending> m_keptFlushes;
+    std::vector<States> m_keptStates;
     mutable std::vector<QueuedSprite> m_queuedView;
     bool m_inBegin = false;
     bool m_joinsRuns = true;

@@ -483,3 +483,77 @@ TEST_F(SpriteBatchGl, WhatAnOpaqueQuadCoversIsCutIntoPiecesOnlyWhereItCovers) {
     };
     for (const Case& c : cases) EXPECT_EQ(pieces(c.x, c.y, c.turn, c.scale, c.t), c.quads) << c.name;
 }
+
+// At the rasteriser's early start, what lies where the rest of the last frame covered the
+// most is kept back and drawn after what is drawn then, so the rest of this frame may still
+// leave it out. The picture is the reference's whatever this frame does after the start: the
+// same cover again (the kept part is left out), no cover (it is drawn), something half
+// transparent over it (drawn under that), a turned quad reaching into it before the start or a
+// device draw before the start (less or nothing kept back).
+TEST_F(SpriteBatchGl, AnEarlyStartKeepsBackWhereTheLastFrameWasCoveredLater) {
+    auto speckled = SpeckledTexture(256, 256);
+    auto cover = gfxtest::SolidTexture(200, 200, 0xFFA06030);
+    auto glass = gfxtest::SolidTexture(200, 200, 0x80FFFFFF);
+    auto small = gfxtest::SolidTexture(64, 64, 0xFF3060A0);
+    m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+    m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+    struct Case { const char* name; bool cover, glass, turned, deviceDraw; uint64_t quads; };
+    // Quads drawn in the second frame: the backdrop whole or in its pieces round the kept part,
+    // what comes after, and the kept part where it still shows.
+    const Case cases[] = {
+        {"covered again", true, false, false, false, 4},
+        {"not covered this time", false, false, false, false, 4 + 1},
+        {"half transparent over it", false, true, false, false, 4 + 1 + 1},
+        {"a turned quad before the start reaching in", true, false, true, false, 0},
+        {"a device draw before the start", true, false, false, true, 1},
+    };
+    Matrix identity;
+    MatrixIdentity(&identity);
+    const auto frame = [&](bool shortcuts, bool coverNow, const Case& c) {
+        m_device->SetShortcuts(shortcuts);
+        EXPECT_EQ(m_batch->End(), S_OK);
+        EXPECT_EQ(m_batch->Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+        m_device->Clear(0xFF102030, 1.0f);
+        m_device->ResetCounters();
+        Matrix twice;
+        MatrixScaling(&twice, 2, 2, 1);
+        m_batch->SetTransform(twice);
+        At(speckled.get(), 0, 0, 0xFFFFFFFF);
+        m_batch->SetTransform(identity);
+        if (c.turned) {
+            Matrix turn;
+            const Vec2 at{470, 180};
+            MatrixAffineTransformation2D(&turn, 1, nullptr, 0.3f, &at);
+            m_batch->SetTransform(turn);
+            At(small.get(), 0, 0, 0xFFFFFFFF);
+            m_batch->SetTransform(identity);
+        }
+        EXPECT_EQ(m_batch->Flush(), S_OK);
+        if (c.deviceDraw) ScreenQuad(20, 20, 60, 60, 0x80FFFFFF);
+        m_device->SubmitQueued();
+        if (coverNow) At(cover.get(), 300, 100, 0xFFFFFFFF);
+        if (c.glass) At(glass.get(), 300, 100, 0xFFFFFFFF);
+        EXPECT_EQ(m_batch->Flush(), S_OK);
+        EXPECT_EQ(m_batch->End(), S_OK);
+        const uint64_t quads = m_device->PrimitiveCount() / 2;
+        EXPECT_EQ(m_batch->Begin(SPRITE_ALPHABLEND | SPRITE_OBJECTSPACE), S_OK);
+        m_device->SetSamplerState(0, SS::MinFilter, FILTER_LINEAR);
+        m_device->SetSamplerState(0, SS::MagFilter, FILTER_LINEAR);
+        std::vector<uint32_t> pixels;
+        m_device->ReadFramePixels(pixels);
+        return std::make_pair(pixels, quads);
+    };
+    for (const Case& c : cases) {
+        frame(true, true, c);   // the cover's opacity known
+        frame(true, true, c);   // and where it covered
+        const auto [quick, quads] = frame(true, c.cover, c);
+        const auto [reference, all] = frame(false, c.cover, c);
+        EXPECT_TRUE(gfxtest::FramesAlike(quick, reference)) << c.name;
+        if (c.quads > 0) {
+            EXPECT_EQ(quads - (c.deviceDraw ? 1 : 0) - (c.cover ? 1 : 0), c.quads) << c.name;
+        } else {
+            EXPECT_GT(quads, all) << c.name << ": something was still kept back";
+        }
+    }
+    m_device->SetShortcuts(true);
+}
