@@ -1,8 +1,11 @@
 // A yardstick for the main menu's cost: the menu's own sprites from Data/interfaces/mainmenu.bsx
 // drawn in the menu's layout (the doubled scene, the scrolling bands, the emblem, the swinging
 // ornament, the five spots and the foreground) with SDL's 2-D renderer, at the display's rate,
-// in a 1024 x 768 window. It measures as the game's screen_cost does: the whole process's
-// processor time over some seconds of frames.
+// in a 1024 x 768 window. It draws the game's picture: scaled and turned sprites filtered
+// linearly, as the game draws them (SDL's own default, nearest, is blockier and cheaper), and on
+// a software renderer one rasteriser thread unless LP_NUM_THREADS says otherwise, as the game
+// chooses. It measures as the game's screen_cost does: the whole process's processor time over
+// some seconds of frames.
 // Usage: sdl_renderer_menu [seconds]
 #include <SDL.h>
 
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     const std::string bsx = (program / "Data" / "interfaces" / "mainmenu.bsx").string();
+    setenv("LP_NUM_THREADS", "1", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "no video: %s\n", SDL_GetError());
         return 1;
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
                                         static_cast<int>(info.width), static_cast<int>(info.height));
             SDL_UpdateTexture(texture, nullptr, argb.data(), static_cast<int>(info.width * 4));
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
         if (!texture) {
             std::fprintf(stderr, "a picture of %s could not be read\n", bsx.c_str());
