@@ -51,6 +51,21 @@ TEST_F(FramePresent, TheLastFrameAgainIsNotDrawnAndStillReadsBack) {
     EXPECT_TRUE(Near(Pixel(10, 10), 0xFF404040));
 }
 
+// A clear starts the frame afresh even after its pixels were read: what was drawn before it
+// is covered, so the frame drawn after it like the last one shown is not drawn again, and a
+// program that reads every frame and shows none keeps no growing record of them.
+TEST_F(FramePresent, AClearAfterAReadStartsTheFrameAfresh) {
+    EXPECT_TRUE(Show());
+    m_quadColour = 0xFF20C020;
+    DrawScene();
+    EXPECT_TRUE(Near(Pixel(200, 150), 0xFF20C020));   // read in the middle of the frame
+    m_quadColour = 0xFFC02020;
+    DrawScene();
+    EXPECT_FALSE(m_device->Present(kFrameWidth, kFrameHeight)) << "the window shows this picture already";
+    Reread();
+    EXPECT_TRUE(Near(Pixel(200, 150), 0xFFC02020));
+}
+
 TEST_F(FramePresent, EveryChangeIsShown) {
     struct Case {
         const char* what;
