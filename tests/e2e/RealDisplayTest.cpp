@@ -54,6 +54,7 @@ public:
     ~Helper() { Stop(); }
     Helper(const Helper&) = delete;
     Helper& operator=(const Helper&) = delete;
+    pid_t Pid() const { return m_pid; }
     bool Running() {
         if (!m_started) return false;
         int status = 0;
@@ -105,8 +106,10 @@ protected:
             auto server = std::make_unique<Helper>(
                 std::vector<std::string>{"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
                 m_world / "xvfb.log");
-            if (WaitFor([&] { return !server->Running() || DisplayAnswers(display); }, 10s) &&
-                server->Running()) {
+            // Ours only once its lock names it: tests started at the same time may try the same
+            // number, and the display that answers could be another test's server.
+            const auto ours = [&] { return LockOwner(number) == server->Pid() && DisplayAnswers(display); };
+            if (WaitFor([&] { return !server->Running() || ours(); }, 10s) && server->Running() && ours()) {
                 m_server = std::move(server);
                 m_display = display;
                 break;
@@ -120,6 +123,13 @@ protected:
         m_server.reset();
         std::error_code ec;
         if (!m_world.empty()) fs::remove_all(m_world, ec);
+    }
+    // The process that holds display `number`'s lock (the X server writes its id there).
+    static pid_t LockOwner(int number) {
+        std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+        long pid = -1;
+        lock >> pid;
+        return lock ? static_cast<pid_t>(pid) : -1;
     }
     static bool DisplayAnswers(const std::string& display) {
         return !Output("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null").empty();
