@@ -14,8 +14,10 @@
 #include "FrameFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
+#include "base/GameRand.h"
 #include "base/LevelNumbering.h"
 #include "base/Profiles.h"
+#include "base/Random.h"
 #include "base/SaveData.h"
 #include "board/BoardEffect.h"
 #include "board/HeadlessPlayer.h"
@@ -214,6 +216,10 @@ void Drive(uint64_t turn) {
             g_users.push_back(user);
             g_currentUser = 0;
         }
+        // The game seeds its dice from the clock at start-up: one seed makes every run play
+        // the same boards, so a win and a power-up within the turns allowed are certain.
+        g_random.Seed(4357);
+        GameSRand(1);
         Enter(0, turn);
         p.stage = Stage::FirstLevel;
         return;

@@ -18,9 +18,11 @@
 #include "FrameFiles.h"
 #include "GameProcess.h"
 #include "InProcessGame.h"
+#include "base/GameRand.h"
 #include "base/GameStateRequests.h"
 #include "base/LevelNumbering.h"
 #include "base/Profiles.h"
+#include "base/Random.h"
 #include "base/SaveData.h"
 #include "board/Playground.h"
 #include "book/Interlevel.h"
@@ -323,7 +325,13 @@ void Drive(uint64_t turn) {
         if (waited == 10) plat::InjectText("Tarn");
         if (waited == 12) plat::InjectKey(13, true);
         if (waited == 13) plat::InjectKey(13, false);
-        if (waited > 13 && g_controlsManager.m_openLayers.empty()) r.named = true;
+        if (waited > 13 && g_controlsManager.m_openLayers.empty()) {
+            r.named = true;
+            // The game seeds its dice from the clock at start-up: one seed makes every run
+            // play the same boards and bursts, so the counts compared below are the same.
+            g_random.Seed(4357);
+            GameSRand(1);
+        }
         return;
     }
     if (r.place == PLACES) {
