@@ -65,6 +65,12 @@ constexpr float kLeastHiddenPerPiece = 512;
 constexpr size_t kMostKeepRects = 8;
 constexpr int64_t kLeastKeepPixels = 64 * 64;
 
+// Whole pixels of a rectangle, and whether two rectangles share any.
+int64_t Area(const RectI& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); }
+bool Overlap(const RectI& a, const RectI& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 std::vector<SpriteBatch*>& LiveBatches() {
     static std::vector<SpriteBatch*> batches;
     return batches;
@@ -356,7 +362,7 @@ bool SpriteBatch::QueueAroundHidden(Texture* texture, float x0, float y0, float 
         const RectI inside{static_cast<int32_t>(std::ceil(X0)), static_cast<int32_t>(std::ceil(Y0)),
                            static_cast<int32_t>(std::floor(X1)), static_cast<int32_t>(std::floor(Y1))};
         const RectI h = LargestHiddenInside(inside);
-        if (int64_t(h.right - h.left) * (h.bottom - h.top) < kLeastCutPixels) return false;
+        if (Area(h) < kLeastCutPixels) return false;
         const float hx0 = static_cast<float>(h.left), hx1 = static_cast<float>(h.right);
         const float hy0 = static_cast<float>(h.top), hy1 = static_cast<float>(h.bottom);
         m_pieces.clear();
@@ -484,7 +490,7 @@ bool SpriteBatch::QueueTurnedAroundHidden(Texture* texture, const float x[4], co
     const RectI h = LargestHiddenInside(inner);
     // Four pieces instead of one are worth it only for a good part of a quad.
     constexpr int64_t kLeastPixels = 32 * 32;
-    if (int64_t(h.right - h.left) * (h.bottom - h.top) < kLeastPixels) return false;
+    if (Area(h) < kLeastPixels) return false;
     // The hole's corners in the batch's coordinates and where they sample, through the quad's
     // own mapping; the outline keeps its own corners, so it is drawn exactly as before.
     const float HX[4] = {float(h.left), float(h.right), float(h.left), float(h.right)};
@@ -708,7 +714,6 @@ RectI SpriteBatch::Touched(const Vertex* v, const Mapping& m) {
 // quad is drawn whole, so a rectangle it reaches into shrinks to its largest part beside it;
 // with a draw of the device's own or a mapping that is not upright nothing is kept back.
 void SpriteBatch::FitKeepBack(std::vector<RectI>& keep) const {
-    const auto area = [](const RectI& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); };
     for (const Pending& p : m_pending) {
         if (p.deviceDraw || !p.mapping.upright) {
             keep.clear();
@@ -722,15 +727,15 @@ void SpriteBatch::FitKeepBack(std::vector<RectI>& keep) const {
                 return;
             }
             for (RectI& k : keep) {
-                if (!(t.left < k.right && k.left < t.right && t.top < k.bottom && k.top < t.bottom)) continue;
+                if (!Overlap(t, k)) continue;
                 const RectI parts[4] = {{k.left, k.top, k.right, t.top}, {k.left, t.bottom, k.right, k.bottom},
                                         {k.left, k.top, t.left, k.bottom}, {t.right, k.top, k.right, k.bottom}};
                 RectI best{};
                 for (const RectI& part : parts)
-                    if (part.left < part.right && part.top < part.bottom && area(part) > area(best)) best = part;
+                    if (part.left < part.right && part.top < part.bottom && Area(part) > Area(best)) best = part;
                 k = best;
             }
-            keep.erase(std::remove_if(keep.begin(), keep.end(), [&](const RectI& k) { return area(k) < kLeastKeepPixels; }),
+            keep.erase(std::remove_if(keep.begin(), keep.end(), [](const RectI& k) { return Area(k) < kLeastKeepPixels; }),
                        keep.end());
         }
     }
@@ -743,7 +748,7 @@ void SpriteBatch::DrawAndKeep(const std::vector<RectI>& keep, const Pending& p, 
     for (const Device::QuadRun& run : m_outRuns)
         for (uint32_t k = run.firstQuad; k < run.firstQuad + run.quadCount; ++k) {
             const Vertex* v = m_outVertices.data() + size_t(k) * 4;
-            // Quads that are not upright lie outside (CanKeepBack made sure): drawn now.
+            // Quads that are not upright lie outside (FitKeepBack made sure): drawn now.
             const bool upright = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
                                  v[0].x < v[3].x && v[0].y < v[3].y && v[1].z == v[0].z && v[2].z == v[0].z &&
                                  v[3].z == v[0].z;
@@ -811,7 +816,7 @@ void SpriteBatch::DrawHeldBack(const std::vector<RectI>* keep) {
     m_coveredFrom[n] = m_covered.size();
     if (m_collect)
         for (const RectI& r : m_covered)
-            if (int64_t(r.right - r.left) * (r.bottom - r.top) >= kLeastKeepPixels) m_laterCovered.push_back(r);
+            if (Area(r) >= kLeastKeepPixels) m_laterCovered.push_back(r);
     size_t built = SIZE_MAX;
     for (size_t i = 0; i < n; ++i) {
         const Pending& p = m_pending[i];
@@ -844,7 +849,7 @@ void SpriteBatch::DrawHeldBack(const std::vector<RectI>* keep) {
                     if (!near) {
                     } else if (HiddenCovers(touched)) {
                         done = true;
-                    } else if (int64_t(touched.right - touched.left) * (touched.bottom - touched.top) < kLeastCutPixels) {
+                    } else if (Area(touched) < kLeastCutPixels) {
                     } else if (shape == Shape::Upright) {
                         done = QueueAroundHidden(texture, v[0].x, v[0].y, v[3].x, v[3].y, v[0].z, v[0].u, v[0].v, v[3].u,
                                                  v[3].v, v[0].color);
@@ -959,15 +964,12 @@ HRESULT SpriteBatch::End() {
     if (m_collect) {
         // Where the flushes after this frame's early start covered the most: the next frame
         // keeps back what lies there at its early start.
-        std::sort(m_laterCovered.begin(), m_laterCovered.end(), [](const RectI& a, const RectI& b) {
-            return int64_t(a.right - a.left) * (a.bottom - a.top) > int64_t(b.right - b.left) * (b.bottom - b.top);
-        });
+        std::sort(m_laterCovered.begin(), m_laterCovered.end(),
+                  [](const RectI& a, const RectI& b) { return Area(a) > Area(b); });
         m_keepBack.clear();
         for (const RectI& r : m_laterCovered) {
             if (m_keepBack.size() == kMostKeepRects) break;
-            if (std::none_of(m_keepBack.begin(), m_keepBack.end(), [&](const RectI& k) {
-                    return r.left < k.right && k.left < r.right && r.top < k.bottom && k.top < r.bottom;
-                }))
+            if (std::none_of(m_keepBack.begin(), m_keepBack.end(), [&](const RectI& k) { return Overlap(r, k); }))
                 m_keepBack.push_back(r);
         }
         m_laterCovered.clear();

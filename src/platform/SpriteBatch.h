@@ -180,8 +180,8 @@ private:
     // the most last time (the side panel over the board's backdrop), predicted from the flushes
     // that came after the start then; the pieces inside it, and the flushes they belong to.
     std::vector<RectI> m_keepBack;
-    std::vector<RectI> m_keepNow;           // the rectangles in use, and the pieces of a quad being cut
-    std::vector<std::array<float, 4>> m_cutPieces;
+    std::vector<RectI> m_keepNow;           // the rectangles in use at this early start
+    std::vector<std::array<float, 4>> m_cutPieces;   // of a quad being cut round them
     bool m_collect = false;                 // since the early start: what flushes cover is noted
     std::vector<RectI> m_laterCovered;
     std::vector<Vertex> m_nowVertices, m_keptVertices;
